@@ -1,0 +1,45 @@
+// Decimal digit strings: unsigned whole numbers of any length held as texts of
+// the digits '0' to '9', most significant first, worked column by column as on
+// paper. A character that is not a digit counts 0 in its column and still takes
+// its place. Leading zeros are allowed; normal form has none, and zero is "0".
+//
+// Calling convention: operands by const& first, results by & last. Each routine
+// builds its result in a text of its own and writes it at the end, so a result
+// may alias an operand except where a routine says otherwise. A result longer
+// than kMaxText characters is never built: the routine raises a Stop with
+// "Illegal function call" instead.
+#pragma once
+
+#include <string>
+
+namespace tessarin {
+
+using DigitString = std::string;
+
+// Removes leading '0' characters; an empty result becomes "0".
+// '000120' -> '120', '' -> '0', ' 05' stays ' 05'.
+void StripZeros(DigitString& s);
+
+// a + b, as long as the longer operand (one more on a final carry), leading
+// zeros kept: '007' + '5' -> '012'. An empty operand adds nothing.
+void AddDigits(const DigitString& a, const DigitString& b, DigitString& sum);
+
+// a - b in normal form, or the marker "-1" when b is longer than a (leading
+// zeros count: '5' - '03' -> "-1") or greater in value.
+void SubtractDigits(const DigitString& a, const DigitString& b, DigitString& difference);
+
+// a x b by partial rows, not normalised: a zero operand gives a row of zeros
+// ('0' x '256' -> '000'); an empty operand gives the empty text.
+void MultiplyDigits(const DigitString& a, const DigitString& b, DigitString& product);
+
+// base to the power exponent (a digit string in normal form); exponent "0"
+// gives "1". Costs one multiplication per unit of the exponent.
+void PowerDigits(const DigitString& base, const DigitString& exponent, DigitString& power);
+
+// Long division with a trial search per quotient digit; quotient and remainder
+// in normal form. quotient and remainder must be distinct from each other and
+// from the operands. The divisor must be non-zero, without leading zeros.
+void DivideDigits(const DigitString& dividend, const DigitString& divisor, DigitString& quotient,
+                  DigitString& remainder);
+
+}  // namespace tessarin
