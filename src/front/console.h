@@ -1,0 +1,63 @@
+// The console: the one way the dialogue prints, reads and stops. It hides
+// whether standard input and output are a terminal or redirected, draws the
+// 16-colour palette as ANSI sequences (or nothing, when colour is off), keeps
+// the line-fit rule, runs the line editor on a terminal, and always leaves the
+// terminal as it found it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessarin {
+
+// Palette numbers the dialogue uses.
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kLightGrey = 7;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kYellow = 14;
+
+class Console {
+ public:
+  // Takes over the process's standard input and output.
+  Console();
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Foreground 0 to 31 (16 and up blink), background 0 to 15; anything else
+  // raises "Illegal function call". The one-argument form keeps the background.
+  void SetColor(int foreground);
+  void SetColor(int foreground, int background);
+
+  // Prints at the cursor in the current colours; a text that does not fit in
+  // the rest of the line (or has 256+ characters) starts on a new line first.
+  void PrintText(std::string_view text);
+  void PrintText(const char* text) { PrintText(std::string_view(text)); }
+  void PrintLine(std::string_view text);
+  void PrintLine(const char* text) { PrintLine(std::string_view(text)); }
+
+  // Reads one answer: no prompt, one line typed (or taken from redirected
+  // input), a line end, then the item of that line. A line that holds more
+  // than one item is refused with "Redo from start" and read again.
+  std::string ReadItem();
+
+  // Exit status 0, terminal restored, nothing printed.
+  [[noreturn]] void EndProgram();
+  // Prints the stop message and its place, waits for a key when both ends
+  // are the terminal, and exits with status 1.
+  [[noreturn]] void ErrorStop(std::string_view message, std::uint32_t place);
+};
+
+// The arguments after the program's name joined by single blanks, leading
+// blanks removed, a to z upper-cased; trailing blanks stay.
+std::string CommandTail(int argc, const char* const* argv);
+
+// A copy of text with a to z turned into A to Z; every other byte stays.
+std::string UpperCase(std::string_view text);
+
+}  // namespace tessarin
