@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 namespace tessarin {
@@ -25,8 +24,9 @@ struct Stop {
 
 // A stable code for a failing site: a hash of the file's base name and its line,
 // so the same fault prints the same place in every build.
-constexpr std::uint32_t PlaceOf(const std::source_location& where) {
-  std::string_view file = where.file_name();
+// (The site comes from __builtin_FILE and __builtin_LINE, which g++ and clang
+// both have; clang 14 cannot build libstdc++'s std::source_location.)
+constexpr std::uint32_t PlaceOf(std::string_view file, unsigned line) {
   if (auto slash = file.find_last_of('/'); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
   }
@@ -34,19 +34,19 @@ constexpr std::uint32_t PlaceOf(const std::source_location& where) {
   for (char c : file) {
     hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   }
-  return ((hash ^ (hash >> 16)) & 0xFFFFu) << 16 | (where.line() & 0xFFFFu);
+  return ((hash ^ (hash >> 16)) & 0xFFFFu) << 16 | (line & 0xFFFFu);
 }
 
-[[noreturn]] inline void RaiseStop(std::string_view message,
-                                   std::source_location where = std::source_location::current()) {
-  throw Stop{message, PlaceOf(where)};
+[[noreturn]] inline void RaiseStop(std::string_view message, const char* file = __builtin_FILE(),
+                                   unsigned line = __builtin_LINE()) {
+  throw Stop{message, PlaceOf(file, line)};
 }
 
 // Every text the program builds passes through here first: one longer than
 // kMaxText is never made.
-inline void CheckTextLength(std::size_t length,
-                            std::source_location where = std::source_location::current()) {
-  if (length > kMaxText) RaiseStop(kIllegalFunctionCall, where);
+inline void CheckTextLength(std::size_t length, const char* file = __builtin_FILE(),
+                            unsigned line = __builtin_LINE()) {
+  if (length > kMaxText) RaiseStop(kIllegalFunctionCall, file, line);
 }
 
 }  // namespace tessarin
