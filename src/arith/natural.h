@@ -1,0 +1,119 @@
+// Natural numbers as vectors of 64-bit words, least significant word first:
+// the machine-word engine under the radix conversion. It offers what that
+// conversion needs and little more: multiply-add by a word, division by a word
+// through a precomputed reciprocal (no hardware division per word), products
+// by schoolbook and Karatsuba, squares, and division by a large divisor that
+// is used many times (a Newton reciprocal computed once, then Barrett steps).
+//
+// A Natural holds no leading zero word; zero is the empty vector. These are
+// numbers, not texts: they have no length limit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tessarin {
+
+using Word = std::uint64_t;
+inline constexpr int kWordBits = 64;
+
+struct Natural {
+  std::vector<Word> words;  // little-endian, no leading zero word
+};
+
+// Where multiplication leaves the schoolbook method, in words of the shorter
+// operand. Tests set it as low as 2 so that small numbers take every path.
+struct MultiplyCutoffs {
+  std::size_t karatsuba = 32;
+  std::size_t squareKaratsuba = 56;
+};
+
+// Drops leading zero words, restoring the invariant.
+void Trim(Natural& x);
+
+bool IsZero(const Natural& x);
+
+// -1, 0 or 1 as a is below, equal to or above b.
+int Compare(const Natural& a, const Natural& b);
+
+// x = x * factor + addend. Cost: one pass over x.
+void MultiplyAddWord(Natural& x, Word factor, Word addend);
+
+// A word divisor prepared for division without a hardware divide per word:
+// the divisor shifted to have its top bit set and the Moeller-Granlund
+// reciprocal floor((2^128 - 1) / normalized) - 2^64.
+struct WordDivisor {
+  Word divisor = 1;
+  Word normalized = Word{1} << 63;
+  Word reciprocal = ~Word{0};
+  int shift = 63;
+};
+
+// divisor must not be 0. Costs one hardware division.
+WordDivisor MakeWordDivisor(Word divisor);
+
+// x = x / d, rounded down; returns x mod d. Cost: two multiplications per word.
+Word DivideByWord(Natural& x, const WordDivisor& d);
+
+// product = a * b. product may be a or b. Cost: schoolbook O(n m) below the
+// cutoff, Karatsuba O(n^1.585) above it.
+void Multiply(const Natural& a, const Natural& b, Natural& product,
+              const MultiplyCutoffs& cutoffs = {});
+
+// square = a * a, about two thirds of the cost of a product of that size.
+void Square(const Natural& a, Natural& square, const MultiplyCutoffs& cutoffs = {});
+
+// sum = a + b; difference = a - b, which requires a >= b. Results may alias.
+void Add(const Natural& a, const Natural& b, Natural& sum);
+void Subtract(const Natural& a, const Natural& b, Natural& difference);
+
+// A large divisor prepared for many divisions: its trailing zero words are set
+// aside (dividing by them is a word shift), the rest is shifted to have its
+// top bit set, and an approximate reciprocal of that is computed once.
+struct BigDivisor {
+  std::size_t zeroWords = 0;     // the divisor is odd part * 2^(64 * zeroWords)
+  int shift = 0;                 // bits the odd part is shifted up to normalise it
+  std::vector<Word> normalized;  // odd part << shift, top bit set, n words
+  std::vector<Word> reciprocal;  // n + 1 words, within 3 below 2^(128 n) / normalized
+  MultiplyCutoffs cutoffs;
+};
+
+// divisor must not be zero. Cost: about three products of the divisor's size.
+BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs = {});
+
+// quotient = dividend / d, remainder = dividend mod d, for any dividend; the
+// results must be distinct from each other (they may be the dividend). Cost:
+// two products of the divisor's size per divisor length of quotient.
+void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder);
+
+namespace detail {
+
+// The word kernels, exposed for the radix layer and the tests. Pointers name
+// arrays of the stated length; results may not overlap operands unless said.
+
+__extension__ typedef unsigned __int128 DoubleWord;
+
+// r = a * m over n words; returns the high word. r may be a.
+Word MultiplyWord(Word* r, const Word* a, std::size_t n, Word m);
+
+// r += a * m over n words; returns the carry out of r[n-1].
+Word AddMultiplyWord(Word* r, const Word* a, std::size_t n, Word m);
+
+// q = x / d over n words (q may be x); returns the remainder.
+Word DivideWords(Word* q, const Word* x, std::size_t n, const WordDivisor& d);
+
+// r (an + bn words) = a * b, an >= bn >= 1.
+void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
+                   const MultiplyCutoffs& cutoffs);
+
+// r (2n words) = a * a, n >= 1.
+void SquareWords(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs);
+
+// x (n + 1 words) with a * x < 2^(128 n) <= a * (x + 3), for a of n words
+// with its top bit set.
+void Reciprocal(Word* x, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs);
+
+}  // namespace detail
+
+}  // namespace tessarin

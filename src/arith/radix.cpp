@@ -1,0 +1,316 @@
+// Radix conversion. For a base that is not a power of two, k digits fill a
+// word (base^k < 2^64 <= base^(k+1)); P(i) = base^(k 2^i) is the table of
+// powers, P(0) one word and each next one the square of the last.
+//
+// Into a Natural: up to fromDigitsSplit digits, each group of k digits is a
+// word, folded in by one multiply-add by base^k. Above it, the low part of
+// k 2^i digits (the largest such below the length) and the high rest are
+// converted separately and joined as high * P(i) + low.
+//
+// Out of a Natural: up to toDigitsSplit words, repeated division by base^k
+// gives the groups of k digits from the low end. Above it, with y < P(i+1) =
+// P(i)^2, one division by P(i) gives a high part, converted as it is, and a low
+// part below P(i), converted to exactly k 2^i digits with leading zeros. Each
+// P(i) gets its reciprocal once, at its first use.
+//
+// Trailing zero words of the powers (even bases) are kept out of products.
+#include "arith/radix.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <utility>
+
+namespace tessarin {
+namespace {
+
+bool IsPowerOfTwo(unsigned base) {
+  return std::has_single_bit(base);
+}
+
+// Splits w < base^count into count digits, most significant first. One
+// instance per base, so that the divisions are by a constant.
+template <unsigned B>
+void SplitWord(Word w, int count, DigitValue* out) {
+  for (int i = count; i-- > 0;) {
+    out[i] = static_cast<DigitValue>(w % B);
+    w /= B;
+  }
+}
+
+using Splitter = void (*)(Word, int, DigitValue*);
+
+template <std::size_t... B>
+constexpr std::array<Splitter, sizeof...(B)> MakeSplitters(std::index_sequence<B...>) {
+  return {&SplitWord<static_cast<unsigned>(B < 2 ? 2 : B)>...};
+}
+
+constexpr auto kSplitters = MakeSplitters(std::make_index_sequence<37>{});
+
+// The word packing of one base.
+struct Packing {
+  unsigned base = 10;
+  int perWord = 19;       // k
+  Word bigBase = 0;       // base^k
+  WordDivisor divisor{};  // base^k prepared for division
+};
+
+Packing PackingOf(unsigned base) {
+  Packing p;
+  p.base = base;
+  p.perWord = 1;
+  p.bigBase = base;
+  while (p.bigBase <= ~Word{0} / base) {
+    p.bigBase *= base;
+    ++p.perWord;
+  }
+  p.divisor = MakeWordDivisor(p.bigBase);
+  return p;
+}
+
+std::size_t TrailingZeroWords(const Natural& x) {
+  std::size_t z = 0;
+  while (z < x.words.size() && x.words[z] == 0) ++z;
+  return z;
+}
+
+// out = a * power, with the power's trailing zero words left out of the product.
+void MultiplyByPower(const Natural& a, const Natural& power, Natural& out,
+                     const MultiplyCutoffs& cutoffs) {
+  const std::size_t z = TrailingZeroWords(power);
+  Natural odd{{power.words.begin() + static_cast<std::ptrdiff_t>(z), power.words.end()}};
+  Multiply(a, odd, out, cutoffs);
+  if (!IsZero(out)) out.words.insert(out.words.begin(), z, Word{0});
+}
+
+// The powers P(i) of one call, built as far as needed.
+class PowerTable {
+ public:
+  PowerTable(const Packing& packing, const MultiplyCutoffs& cutoffs) : cutoffs_(cutoffs) {
+    powers_.push_back(Natural{{packing.bigBase}});
+  }
+
+  const Natural& Power(std::size_t i) {
+    while (powers_.size() <= i) {
+      const Natural& last = powers_.back();
+      const std::size_t z = TrailingZeroWords(last);
+      Natural odd{{last.words.begin() + static_cast<std::ptrdiff_t>(z), last.words.end()}};
+      Natural square;
+      Square(odd, square, cutoffs_);
+      square.words.insert(square.words.begin(), 2 * z, Word{0});
+      powers_.push_back(std::move(square));
+    }
+    return powers_[i];
+  }
+
+  const BigDivisor& Divisor(std::size_t i) {
+    if (divisors_.size() <= i) divisors_.resize(i + 1);
+    if (divisors_[i].normalized.empty()) divisors_[i] = MakeBigDivisor(Power(i), cutoffs_);
+    return divisors_[i];
+  }
+
+ private:
+  MultiplyCutoffs cutoffs_;
+  std::vector<Natural> powers_;
+  std::vector<BigDivisor> divisors_;
+};
+
+// ---- Into a Natural ----
+
+Word GroupValue(const DigitValue* d, std::size_t count, unsigned base) {
+  Word w = 0;
+  for (std::size_t i = 0; i < count; ++i) w = w * base + d[i];
+  return w;
+}
+
+// Word by word: the first group holds what is left over from whole groups.
+// Cost: O(n^2 / k^2) word operations.
+void DigitsToNaturalByWords(const DigitValue* d, std::size_t n, const Packing& p, Natural& value) {
+  const std::size_t k = static_cast<std::size_t>(p.perWord);
+  std::vector<Word> w(n / k + 1);
+  std::size_t size = 0;
+  std::size_t first = n % k == 0 ? k : n % k;
+  if (n == 0) first = 0;
+  if (first) w[size++] = GroupValue(d, first, p.base);
+  for (std::size_t at = first; at < n; at += k) {
+    Word top = detail::MultiplyWord(w.data(), w.data(), size, p.bigBase);
+    const Word group = GroupValue(d + at, k, p.base);
+    // adding the group into the low word, and the carry up the number
+    Word carry = group;
+    for (std::size_t i = 0; i < size && carry; ++i) {
+      w[i] += carry;
+      carry = w[i] < carry;
+    }
+    top += carry;
+    if (top) w[size++] = top;
+  }
+  w.resize(size);
+  value.words = std::move(w);
+  Trim(value);
+}
+
+void DigitsToNaturalSplit(const DigitValue* d, std::size_t n, const Packing& p, PowerTable& powers,
+                          const RadixCutoffs& cutoffs, Natural& value) {
+  const std::size_t k = static_cast<std::size_t>(p.perWord);
+  if (n <= std::max(cutoffs.fromDigitsSplit, k)) {
+    DigitsToNaturalByWords(d, n, p, value);
+    return;
+  }
+  std::size_t level = 0;
+  while ((k << (level + 1)) < n) ++level;
+  const std::size_t lowLength = k << level;
+  Natural high, low;
+  DigitsToNaturalSplit(d, n - lowLength, p, powers, cutoffs, high);
+  DigitsToNaturalSplit(d + (n - lowLength), lowLength, p, powers, cutoffs, low);
+  MultiplyByPower(high, powers.Power(level), value, cutoffs.multiply);
+  Add(value, low, value);
+}
+
+void DigitsToNaturalByBits(std::span<const DigitValue> digits, int bitsPerDigit, Natural& value) {
+  const std::size_t n = digits.size();
+  std::vector<Word> w((n * static_cast<std::size_t>(bitsPerDigit) + kWordBits - 1) / kWordBits);
+  std::size_t bit = 0;
+  for (std::size_t i = n; i-- > 0; bit += static_cast<std::size_t>(bitsPerDigit)) {
+    const Word v = digits[i];
+    const std::size_t word = bit / kWordBits, offset = bit % kWordBits;
+    w[word] |= v << offset;
+    if (offset + static_cast<std::size_t>(bitsPerDigit) > kWordBits) {
+      w[word + 1] |= v >> (kWordBits - offset);
+    }
+  }
+  value.words = std::move(w);
+  Trim(value);
+}
+
+// ---- Out of a Natural ----
+
+// Writes the word y < base^k as digits: exactly k when padded, else without
+// leading zeros (y > 0). Returns the count.
+std::size_t WriteGroup(Word y, const Packing& p, bool padded, DigitValue* out) {
+  const Splitter split = kSplitters[p.base];
+  if (padded) {
+    split(y, p.perWord, out);
+    return static_cast<std::size_t>(p.perWord);
+  }
+  int count = 0;
+  for (Word rest = y; rest; rest /= p.base) ++count;
+  split(y, count, out);
+  return static_cast<std::size_t>(count);
+}
+
+// Word by word: groups from the low end by repeated division by base^k.
+// width 0: normal form of y > 0; otherwise exactly width digits (a multiple of
+// k, with y below base^width). Returns the count. Cost: O(n^2) word steps.
+std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size_t width,
+                                   DigitValue* out) {
+  std::vector<Word> rest = y.words;
+  std::vector<Word> groups;
+  groups.reserve(rest.size() * 2 + 1);
+  std::size_t size = rest.size();
+  while (size > 0) {
+    groups.push_back(detail::DivideWords(rest.data(), rest.data(), size, p.divisor));
+    while (size > 0 && rest[size - 1] == 0) --size;
+  }
+  const std::size_t k = static_cast<std::size_t>(p.perWord);
+  if (width > 0) {
+    const std::size_t slots = width / k;
+    assert(slots * k == width && groups.size() <= slots);
+    std::fill(out, out + (slots - groups.size()) * k, DigitValue{0});
+    DigitValue* at = out + (slots - groups.size()) * k;
+    for (std::size_t i = groups.size(); i-- > 0; at += k) WriteGroup(groups[i], p, true, at);
+    return width;
+  }
+  assert(!groups.empty());
+  std::size_t count = WriteGroup(groups.back(), p, false, out);
+  for (std::size_t i = groups.size() - 1; i-- > 0; count += k) {
+    WriteGroup(groups[i], p, true, out + count);
+  }
+  return count;
+}
+
+// y < P(level + 1); level -1 means y < P(0). Padded: exactly k 2^(level+1)
+// digits. Returns the count written.
+std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const Packing& p,
+                                 PowerTable& powers, const RadixCutoffs& cutoffs, DigitValue* out) {
+  const std::size_t width = padded ? static_cast<std::size_t>(p.perWord) << (level + 1) : 0;
+  if (level < 0 || y.words.size() <= cutoffs.toDigitsSplit) {
+    return NaturalToDigitsByWords(y, p, width, out);
+  }
+  const auto at = static_cast<std::size_t>(level);
+  if (!padded && Compare(y, powers.Power(at)) < 0) {
+    return NaturalToDigitsSplit(y, level - 1, false, p, powers, cutoffs, out);
+  }
+  Natural high, low;
+  Divide(y, powers.Divisor(at), high, low);
+  std::size_t count = NaturalToDigitsSplit(high, level - 1, padded, p, powers, cutoffs, out);
+  count += NaturalToDigitsSplit(low, level - 1, true, p, powers, cutoffs, out + count);
+  return count;
+}
+
+void NaturalToDigitsByBits(const Natural& value, int bitsPerDigit, std::vector<DigitValue>& out) {
+  const auto& w = value.words;
+  const std::size_t bits =
+      w.empty() ? 0
+                : (w.size() - 1) * kWordBits + static_cast<std::size_t>(std::bit_width(w.back()));
+  const auto b = static_cast<std::size_t>(bitsPerDigit);
+  const std::size_t n = std::max<std::size_t>((bits + b - 1) / b, 1);
+  out.assign(n, 0);
+  const Word mask = (Word{1} << b) - 1;
+  for (std::size_t i = 0, bit = 0; i < n && !w.empty(); ++i, bit += b) {
+    const std::size_t word = bit / kWordBits, offset = bit % kWordBits;
+    Word v = w[word] >> offset;
+    if (offset + b > kWordBits && word + 1 < w.size()) v |= w[word + 1] << (kWordBits - offset);
+    out[n - 1 - i] = static_cast<DigitValue>(v & mask);
+  }
+}
+
+void PadTo(std::size_t width, std::vector<DigitValue>& digits) {
+  if (digits.size() < width) digits.insert(digits.begin(), width - digits.size(), DigitValue{0});
+}
+
+}  // namespace
+
+void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural& value,
+                     const RadixCutoffs& cutoffs) {
+  assert(base >= 2 && base <= 36);
+  if (IsPowerOfTwo(base)) {
+    DigitsToNaturalByBits(digits, std::countr_zero(base), value);
+    return;
+  }
+  const Packing p = PackingOf(base);
+  PowerTable powers(p, cutoffs.multiply);
+  DigitsToNaturalSplit(digits.data(), digits.size(), p, powers, cutoffs, value);
+}
+
+void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
+                     std::vector<DigitValue>& digits, const RadixCutoffs& cutoffs) {
+  assert(base >= 2 && base <= 36);
+  if (IsPowerOfTwo(base)) {
+    NaturalToDigitsByBits(value, std::countr_zero(base), digits);
+    PadTo(width, digits);
+    return;
+  }
+  if (IsZero(value)) {
+    digits.assign(std::max<std::size_t>(width, 1), 0);
+    return;
+  }
+  const Packing p = PackingOf(base);
+  PowerTable powers(p, cutoffs.multiply);
+  // The top level: the largest P(i) not above the value, so the value < P(i)^2.
+  // A power twice the value's size is never built.
+  int level = -1;
+  for (std::size_t next = 0;; ++next) {
+    if (next > 0 && 2 * powers.Power(next - 1).words.size() - 1 > value.words.size()) break;
+    if (Compare(powers.Power(next), value) > 0) break;
+    level = static_cast<int>(next);
+  }
+  // Digits of the value < P(level + 1): at most k 2^(level + 1).
+  digits.resize(static_cast<std::size_t>(p.perWord) << (level + 1));
+  const std::size_t count =
+      NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, digits.data());
+  digits.resize(count);
+  PadTo(width, digits);
+}
+
+}  // namespace tessarin

@@ -1,0 +1,227 @@
+// The word engine against GMP, with each cutoff forced low as well as at its
+// default, so that every product and division path runs on small numbers.
+#include "arith/natural.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gmp_oracle.h"
+
+namespace tessarin {
+namespace {
+
+using testing::FromMpz;
+using testing::Mpz;
+using testing::RandomNatural;
+using testing::ToMpz;
+
+struct CutoffCase {
+  std::string name;
+  MultiplyCutoffs cutoffs;
+};
+
+const std::vector<CutoffCase> kCutoffCases = {
+    {"Lowest", {2, 2}}, {"Three", {3, 3}}, {"Low", {5, 7}}, {"Default", {}}};
+
+class NaturalTest : public ::testing::TestWithParam<CutoffCase> {
+ protected:
+  std::mt19937_64 random_{20240611};
+  const MultiplyCutoffs& cutoffs() const { return GetParam().cutoffs; }
+};
+
+void PrintTo(const CutoffCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<CutoffCase>& info) {
+  return info.param.name;
+}
+
+Natural Product(const Natural& a, const Natural& b) {
+  Mpz x, y, p;
+  ToMpz(a, x);
+  ToMpz(b, y);
+  mpz_mul(p.get(), x.get(), y.get());
+  return FromMpz(p);
+}
+
+const std::vector<std::size_t> kSizes = {0,  1,  2,  3,  4,  5,  7,  8,   9,  16,
+                                         31, 32, 33, 40, 63, 64, 65, 100, 129};
+
+TEST_P(NaturalTest, MultiplyMatchesGmp) {
+  for (std::size_t an : kSizes) {
+    for (std::size_t bn : kSizes) {
+      const Natural a = RandomNatural(random_, an), b = RandomNatural(random_, bn);
+      Natural p;
+      Multiply(a, b, p, cutoffs());
+      ASSERT_EQ(p.words, Product(a, b).words) << an << " x " << bn;
+    }
+  }
+}
+
+TEST_P(NaturalTest, MultiplyLongUnbalanced) {
+  for (std::size_t an : {300, 1000, 2049}) {
+    for (std::size_t bn : {37, 300, 511}) {
+      const Natural a = RandomNatural(random_, an), b = RandomNatural(random_, bn);
+      Natural p;
+      Multiply(a, b, p, cutoffs());
+      ASSERT_EQ(p.words, Product(a, b).words) << an << " x " << bn;
+    }
+  }
+}
+
+TEST_P(NaturalTest, MultiplyMayOverwriteAnOperand) {
+  Natural a = RandomNatural(random_, 70);
+  const Natural b = RandomNatural(random_, 45);
+  const Natural expected = Product(a, b);
+  Multiply(a, b, a, cutoffs());
+  EXPECT_EQ(a.words, expected.words);
+}
+
+TEST_P(NaturalTest, SquareMatchesGmp) {
+  for (std::size_t n : kSizes) {
+    for (int round = 0; round < 3; ++round) {
+      const Natural a = RandomNatural(random_, n);
+      Natural s;
+      Square(a, s, cutoffs());
+      ASSERT_EQ(s.words, Product(a, a).words) << n;
+    }
+  }
+  const Natural a = RandomNatural(random_, 1500);
+  Natural s;
+  Square(a, s, cutoffs());
+  EXPECT_EQ(s.words, Product(a, a).words);
+}
+
+TEST_P(NaturalTest, ReciprocalIsWithinTwoBelow) {
+  for (std::size_t n = 1; n <= 70; n += (n < 20 ? 1 : 7)) {
+    for (int round = 0; round < 4; ++round) {
+      Natural a = RandomNatural(random_, n);
+      a.words.back() |= Word{1} << 63;
+      if (round == 0) a.words.assign(n, ~Word{0});                           // just below 2^64n
+      if (round == 1) a.words.assign(n, 0), a.words.back() = Word{1} << 63;  // exactly half
+      Natural x;
+      x.words.resize(n + 1);
+      detail::Reciprocal(x.words.data(), a.words.data(), n, cutoffs());
+      Trim(x);
+      Mpz ma, mx, prod, limit;
+      ToMpz(a, ma);
+      ToMpz(x, mx);
+      mpz_ui_pow_ui(limit.get(), 2, 128 * n);
+      mpz_mul(prod.get(), ma.get(), mx.get());
+      ASSERT_LT(mpz_cmp(prod.get(), limit.get()), 0) << n << " round " << round;
+      mpz_add_ui(mx.get(), mx.get(), 2);
+      mpz_mul(prod.get(), ma.get(), mx.get());
+      ASSERT_GE(mpz_cmp(prod.get(), limit.get()), 0) << n << " round " << round;
+    }
+  }
+}
+
+TEST_P(NaturalTest, DivideMatchesGmp) {
+  for (std::size_t dn : {1, 2, 3, 4, 6, 9, 17, 40, 90}) {
+    for (std::size_t zeros : {0, 1, 3}) {
+      for (std::size_t extra : {0, 1, 2, 5, 40, 200}) {
+        Natural d = RandomNatural(random_, dn);
+        d.words.insert(d.words.begin(), zeros, Word{0});
+        const Natural a = RandomNatural(random_, extra + (random_() % 2 ? d.words.size() : dn));
+        Natural q, r;
+        Divide(a, MakeBigDivisor(d, cutoffs()), q, r);
+        Mpz ma, md, mq, mr;
+        ToMpz(a, ma);
+        ToMpz(d, md);
+        mpz_fdiv_qr(mq.get(), mr.get(), ma.get(), md.get());
+        ASSERT_EQ(q.words, FromMpz(mq).words) << dn << " " << zeros << " " << extra;
+        ASSERT_EQ(r.words, FromMpz(mr).words) << dn << " " << zeros << " " << extra;
+      }
+    }
+  }
+}
+
+TEST_P(NaturalTest, DivideNearMultiplesOfTheDivisor) {
+  // d * q - 1, d * q and d * q + d - 1: the quotient estimate's hard edges.
+  for (std::size_t dn : {2, 5, 33}) {
+    const Natural d = RandomNatural(random_, dn);
+    const BigDivisor divisor = MakeBigDivisor(d, cutoffs());
+    for (std::size_t qn : {std::size_t{1}, dn - 1, dn, dn + 1}) {
+      const Natural q = RandomNatural(random_, qn);
+      Natural exact, below, top, dLess;
+      Multiply(d, q, exact);
+      Subtract(exact, Natural{{1}}, below);
+      Subtract(d, Natural{{1}}, dLess);
+      Add(exact, dLess, top);
+      Natural gotQ, gotR;
+      Divide(exact, divisor, gotQ, gotR);
+      EXPECT_EQ(gotQ.words, q.words);
+      EXPECT_TRUE(IsZero(gotR));
+      Divide(top, divisor, gotQ, gotR);
+      EXPECT_EQ(gotQ.words, q.words);
+      EXPECT_EQ(gotR.words, dLess.words);
+      Divide(below, divisor, gotQ, gotR);
+      Natural qLess;
+      Subtract(q, Natural{{1}}, qLess);
+      EXPECT_EQ(gotQ.words, qLess.words);
+      EXPECT_EQ(gotR.words, dLess.words);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cutoffs, NaturalTest, ::testing::ValuesIn(kCutoffCases), CaseName);
+
+TEST(NaturalWordTest, DivideByWordMatchesGmp) {
+  std::mt19937_64 random(7);
+  const std::vector<Word> divisors = {1,
+                                      2,
+                                      3,
+                                      10,
+                                      36,
+                                      1000000007,
+                                      Word{1} << 63,
+                                      ~Word{0},
+                                      10000000000000000000u,
+                                      4738381338321616896u};
+  for (Word divisor : divisors) {
+    const WordDivisor d = MakeWordDivisor(divisor);
+    for (std::size_t n : {0, 1, 2, 5, 50}) {
+      Natural x = RandomNatural(random, n);
+      Mpz mx, mq;
+      ToMpz(x, mx);
+      const Word remainder = mpz_fdiv_q_ui(mq.get(), mx.get(), divisor);
+      EXPECT_EQ(DivideByWord(x, d), remainder) << divisor << " " << n;
+      EXPECT_EQ(x.words, FromMpz(mq).words) << divisor << " " << n;
+    }
+  }
+}
+
+TEST(NaturalWordTest, MultiplyAddWordMatchesGmp) {
+  std::mt19937_64 random(8);
+  for (std::size_t n : {0, 1, 3, 20}) {
+    for (Word factor : {Word{0}, Word{1}, Word{36}, ~Word{0}}) {
+      for (Word addend : {Word{0}, Word{5}, ~Word{0}}) {
+        Natural x = RandomNatural(random, n);
+        Mpz mx;
+        ToMpz(x, mx);
+        mpz_mul_ui(mx.get(), mx.get(), factor);
+        mpz_add_ui(mx.get(), mx.get(), addend);
+        MultiplyAddWord(x, factor, addend);
+        EXPECT_EQ(x.words, FromMpz(mx).words) << n << " " << factor << " " << addend;
+      }
+    }
+  }
+}
+
+TEST(NaturalWordTest, AddAndSubtractCarryThroughEveryWord) {
+  const Natural ones{std::vector<Word>(5, ~Word{0})};
+  Natural sum, back;
+  Add(ones, Natural{{1}}, sum);
+  EXPECT_EQ(sum.words, (std::vector<Word>{0, 0, 0, 0, 0, 1}));
+  Subtract(sum, Natural{{1}}, back);
+  EXPECT_EQ(back.words, ones.words);
+  Subtract(ones, ones, back);
+  EXPECT_TRUE(IsZero(back));
+}
+
+}  // namespace
+}  // namespace tessarin
