@@ -31,13 +31,21 @@ constexpr std::string_view kMarker = "-1";
 constexpr std::string_view kDigitChars = "0123456789";
 
 // A digit counts its value; any other character counts 0 and keeps its column.
+// A table, so that a column's value costs one load and no branch.
+constexpr std::array<std::uint8_t, 256> kColumnValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  for (unsigned digit = 0; digit < 10; ++digit) {
+    values['0' + digit] = static_cast<std::uint8_t>(digit);
+  }
+  return values;
+}();
+
 constexpr unsigned ColumnValue(char c) {
-  const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
-  return digit < 10 ? digit : 0;
+  return kColumnValues[static_cast<unsigned char>(c)];
 }
 
 constexpr char DigitChar(unsigned digit) {
-  return kDigitChars[digit];
+  return static_cast<char>('0' + digit);
 }
 
 // The text as StripZeros would leave it, without copying it.
@@ -81,20 +89,20 @@ void SubtractColumns(std::string_view a, std::string_view b, DigitString& out) {
   CheckTextLength(a.size());
   out.resize(a.size());
   const std::size_t pad = a.size() - b.size();
+  // Borrows and carries are worked out by arithmetic, not branches: on random
+  // digits a branch per column is mispredicted half the time.
   unsigned borrow = 0;
   for (std::size_t i = a.size(); i-- > pad;) {
-    unsigned x = ColumnValue(a[i]);
+    const unsigned x = ColumnValue(a[i]);
     const unsigned y = ColumnValue(b[i - pad]) + borrow;
-    borrow = x < y;
-    if (borrow) x += 10;
-    out[i] = DigitChar(x - y);
+    borrow = x < y ? 1 : 0;
+    out[i] = DigitChar(x + 10 * borrow - y);
   }
   for (std::size_t i = pad; i-- > 0;) {
-    unsigned x = ColumnValue(a[i]);
+    const unsigned x = ColumnValue(a[i]);
     const unsigned y = borrow;
-    borrow = x < y;
-    if (borrow) x += 10;
-    out[i] = DigitChar(x - y);
+    borrow = x < y ? 1 : 0;
+    out[i] = DigitChar(x + 10 * borrow - y);
   }
   StripZeros(out);
 }
@@ -188,13 +196,13 @@ void AddDigits(const DigitString& a, const DigitString& b, DigitString& sum) {
   unsigned carry = 0;
   for (std::size_t i = top.size(); i-- > pad;) {
     const unsigned total = ColumnValue(top[i]) + ColumnValue(bottom[i - pad]) + carry;
-    carry = total >= 10;
-    digits[i] = DigitChar(carry ? total - 10 : total);
+    carry = total >= 10 ? 1 : 0;
+    digits[i] = DigitChar(total - 10 * carry);
   }
   for (std::size_t i = pad; i-- > 0;) {
     const unsigned total = ColumnValue(top[i]) + carry;
-    carry = total >= 10;
-    digits[i] = DigitChar(carry ? total - 10 : total);
+    carry = total >= 10 ? 1 : 0;
+    digits[i] = DigitChar(total - 10 * carry);
   }
   sum = std::move(result);
 }
