@@ -1,4 +1,4 @@
-// Digit-string arithmetic in the paper method's results, built the fast way.
+// The digit-string routines: the paper method's texts, reached the fast way.
 //
 // Every routine gives exactly the text the column-by-column paper method gives:
 // the same length, the same leading zeros, the same marker. Only the work is
@@ -6,12 +6,16 @@
 // length, filled from the right, and that length is known before the text is
 // made, so a text past kMaxText is refused before it exists.
 //
-// Two facts make that possible:
+// What makes that possible:
 //  - the carry out of an addition is settled by the leftmost column whose total
 //    is not 9, so the sum's length can be read off before adding;
 //  - the paper product (rows with their shifting zeros, summed left to right)
 //    is always la + lb - 1 characters, or la + lb when the value needs them all,
-//    so its digits can be summed column-wise and written once.
+//    so its digits can be summed column-wise and written once;
+//  - the long division's trial products are the same in every step, so they are
+//    made once per call;
+//  - the power's counter text only tells when the exponent is reached, so the
+//    passes are counted in a machine word.
 #include "arith/digits.h"
 
 #include <algorithm>
