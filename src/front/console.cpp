@@ -356,11 +356,15 @@ std::string Console::State::EditedLine() {
         Redraw(editor, editor.text().size());
         terminal::ReportInterrupts(false);
         terminal::RestoreModes();
-        int width = echo_to.width();
-        CellPosition end = PositionOf(prefix, width, editor.text().size());
-        // Our redraw already broke the line when it ended on the last column.
-        echo_to.SetColumn(end.column);
-        echo_to.LineEnd();
+        CellPosition end = PositionOf(prefix, echo_to.width(), editor.text().size());
+        if (!editor.text().empty() && end.column == 1) {
+          // The redraw already broke the line at the last column: a line end
+          // there moves down one line only, which has happened.
+          echo_to.SetColumn(1);
+        } else {
+          echo_to.SetColumn(end.column);
+          echo_to.LineEnd();
+        }
         echo_to.Flush();
         return editor.text();
       }

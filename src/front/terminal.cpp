@@ -119,7 +119,12 @@ void InstallSignalHandlers() {
     state.pipe_write = fds[1];
   }
   signal(SIGPIPE, SIG_IGN);
-  for (int signal_number : kEndingSignals) Handle(signal_number, OnEndingSignal);
+  for (int signal_number : kEndingSignals) {
+    // A signal ignored by whoever started us (nohup, a background job) stays so.
+    struct sigaction found {};
+    if (sigaction(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) continue;
+    Handle(signal_number, OnEndingSignal);
+  }
   Handle(SIGTSTP, OnSuspend);
   Handle(SIGCONT, OnResume);
   Handle(SIGWINCH, OnResize);

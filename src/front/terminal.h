@@ -13,8 +13,9 @@ enum class Event { kNone, kResized, kResumed, kInterrupt };
 
 // Installs the handlers, once: SIGTERM, SIGHUP, SIGQUIT and SIGINT restore
 // the terminal, reset attributes and end the process by the signal's own
-// default action; SIGTSTP restores, stops, and re-enters raw mode on resume;
-// SIGWINCH and the resume are reported through SignalFd. SIGPIPE is ignored.
+// default action (one found ignored stays ignored); SIGTSTP restores, stops,
+// and re-enters raw mode on resume; SIGWINCH and the resume are reported
+// through SignalFd. SIGPIPE is ignored.
 void InstallSignalHandlers();
 
 // Writes all bytes, retrying after interruptions. False when the write

@@ -268,6 +268,18 @@ TEST_F(TerminalTest, TwoHundredFiftyFiveCharactersWrapAndTheNextRingsTheBell) {
   Finish();
 }
 
+TEST_F(TerminalTest, LineEndingOnTheLastColumnMovesDownOneRowOnly) {
+  StartDriver();
+  ASSERT_TRUE(tmux.WaitForText(kPromptShown));
+  Answer(std::string(60, 'w'));
+  ASSERT_TRUE(tmux.WaitForText("[www"));
+  ScreenGrid screen = tmux.CaptureCells();
+  int row = screen.FindRow(kPrompt + std::string(60, 'w'));
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(screen.Text(row + 1), "[" + std::string(60, 'w') + "]");
+  Finish();
+}
+
 TEST_F(TerminalTest, ResizeKeepsTheLineEditable) {
   StartDriver();
   ASSERT_TRUE(tmux.WaitForText(kPromptShown));
