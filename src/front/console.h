@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,10 @@ class Console {
   // Prints the stop message and its place, waits for a key when both ends
   // are the terminal, and exits with status 1.
   [[noreturn]] void ErrorStop(std::string_view message, std::uint32_t place);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // The arguments after the program's name joined by single blanks, leading

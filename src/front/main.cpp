@@ -1,0 +1,18 @@
+// The program's entry: the one place a Stop is caught.
+#include <new>
+
+#include "arith/stop.h"
+#include "front/console.h"
+#include "front/title.h"
+
+int main() {
+  tessarin::Console console;
+  try {
+    tessarin::ShowTitle(console);
+    console.EndProgram();
+  } catch (const tessarin::Stop& stop) {
+    console.ErrorStop(stop.message, stop.place);
+  } catch (const std::bad_alloc&) {
+    console.ErrorStop(tessarin::kOutOfStringSpace, tessarin::PlaceOf(__FILE__, __LINE__));
+  }
+}
