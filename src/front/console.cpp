@@ -416,8 +416,8 @@ std::string Console::ReadItem() {
   }
 }
 
-void Console::EndProgram() {
-  state_->Exit(0);
+void Console::EndProgram(int exitStatus) {
+  state_->Exit(exitStatus);
 }
 
 void Console::ErrorStop(std::string_view message, std::uint32_t place) {

@@ -3,13 +3,12 @@
 
 #include "arith/stop.h"
 #include "front/console.h"
-#include "front/title.h"
+#include "front/main_flow.h"
 
-int main() {
+int main(int argc, char** argv) {
   tessarin::Console console;
   try {
-    tessarin::ShowTitle(console);
-    console.EndProgram();
+    tessarin::RunProgram(console, argc, argv);
   } catch (const tessarin::Stop& stop) {
     console.ErrorStop(stop.message, stop.place);
   } catch (const std::bad_alloc&) {

@@ -47,8 +47,11 @@ std::string StopMessage(const std::string& output) {
 }
 
 TEST(RedirectedTest, TitleScreenIsPlainTextAndEndsWithZero) {
-  ProcessResult result = RunProcess(TESSARIN_BINARY, Environment({"TERM=xterm"}));
-  EXPECT_EQ(result.output, kTitleScreen);
+  ProcessOptions options = Environment({"TERM=xterm"});
+  options.input = "0\n2\n10\n";
+  ProcessResult result = RunProcess(TESSARIN_BINARY, options);
+  EXPECT_EQ(result.output.substr(0, kTitleScreen.size()), kTitleScreen);
+  EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
   EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -131,9 +134,19 @@ class TerminalTest : public testing::Test {
   TmuxSession tmux;
 };
 
+// Answers the three questions of the dialogue, which follows the title.
+void FinishDialogue(TmuxSession& session) {
+  ASSERT_TRUE(session.WaitForText("Number to convert :"));
+  for (const char* answer : {"0", "2", "10"}) {
+    session.SendText(answer);
+    session.SendKeys({"Enter"});
+  }
+  ASSERT_EQ(session.WaitForExit(), 0);
+}
+
 TEST_F(TerminalTest, TitleColoursCellByCell) {
   Start(TESSARIN_BINARY);
-  ASSERT_EQ(tmux.WaitForExit(), 0);
+  FinishDialogue(tmux);
   ScreenGrid screen = tmux.CaptureCells();
   int title = screen.FindRow("Tessarin 2.00");
   ASSERT_GE(title, 2) << tmux.CaptureEscapes();
@@ -169,8 +182,8 @@ TEST_F(TerminalTest, NoColourWithNoColorOrADumbTerminal) {
     SCOPED_TRACE(environment);
     TmuxSession session;
     session.Start(std::string(environment) + " " + TESSARIN_BINARY);
-    ASSERT_EQ(session.WaitForExit(), 0);
-    EXPECT_TRUE(session.WaitForText("Tessarin 2.00"));
+    FinishDialogue(session);
+    EXPECT_TRUE(session.WaitForText("0 in base 2 converted to base 10 is 0."));
     EXPECT_EQ(session.CaptureEscapes().find('\x1b'), std::string::npos);
   }
 }
