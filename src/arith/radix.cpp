@@ -20,6 +20,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 namespace tessarin {
@@ -265,6 +266,16 @@ void NaturalToDigitsByBits(const Natural& value, int bitsPerDigit, std::vector<D
   }
 }
 
+// base^exponent by squaring and multiplying, from the top bit of the exponent.
+Natural PowerOf(unsigned base, std::size_t exponent) {
+  Natural power{{1}};
+  for (int bit = std::bit_width(exponent) - 1; bit >= 0; --bit) {
+    Square(power, power);
+    if ((exponent >> bit) & 1) MultiplyAddWord(power, base, 0);
+  }
+  return power;
+}
+
 void PadTo(std::size_t width, std::vector<DigitValue>& digits) {
   if (digits.size() < width) digits.insert(digits.begin(), width - digits.size(), DigitValue{0});
 }
@@ -311,6 +322,25 @@ void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
       NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, digits.data());
   digits.resize(count);
   PadTo(width, digits);
+}
+
+std::size_t DigitCountOfPowerExactly(unsigned base, std::size_t exponent, unsigned radix) {
+  const double estimate = static_cast<double>(exponent) * std::log(base) / std::log(radix);
+  // The estimate is off by far less than one; the count is c or a neighbour.
+  std::size_t count = static_cast<std::size_t>(std::floor(estimate)) + 1;
+  const Natural power = PowerOf(base, exponent);
+  while (count > 1 && Compare(power, PowerOf(radix, count - 1)) < 0) --count;
+  while (Compare(power, PowerOf(radix, count)) >= 0) ++count;
+  return count;
+}
+
+std::size_t DigitCountOfPower(unsigned base, std::size_t exponent, unsigned radix) {
+  const double estimate = static_cast<double>(exponent) * std::log(base) / std::log(radix);
+  const double fraction = estimate - std::floor(estimate);
+  if (fraction < 1e-6 || fraction > 1 - 1e-6) {
+    return DigitCountOfPowerExactly(base, exponent, radix);
+  }
+  return static_cast<std::size_t>(estimate) + 1;
 }
 
 }  // namespace tessarin

@@ -40,4 +40,14 @@ void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural&
 void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
                      std::vector<DigitValue>& digits, const RadixCutoffs& cutoffs = {});
 
+// The number of digits of base^exponent written in radix (both 2 to 36), as
+// an exact count. A double-precision logarithm settles it unless the product
+// lies within 1e-6 of a whole number; then the power is computed and
+// compared with radix^(count - 1). Cost: O(1), or O(M(n)) for n words of the
+// power in that rare case.
+std::size_t DigitCountOfPower(unsigned base, std::size_t exponent, unsigned radix);
+
+// The same count, always by computing the power and comparing.
+std::size_t DigitCountOfPowerExactly(unsigned base, std::size_t exponent, unsigned radix);
+
 }  // namespace tessarin

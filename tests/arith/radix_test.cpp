@@ -145,5 +145,23 @@ TEST(RadixLongTest, LongNumbersMatchGmp) {
   }
 }
 
+TEST(DigitCountOfPowerTest, MatchesGmpForEveryBase) {
+  for (unsigned radix : {10u, 2u, 36u}) {
+    for (unsigned base = 2; base <= 36; ++base) {
+      for (std::size_t exponent = 0; exponent <= 3000; exponent += exponent < 64 ? 1 : 97) {
+        Mpz power;
+        mpz_ui_pow_ui(power.get(), base, exponent);
+        const std::size_t expected = GmpText(FromMpz(power), radix).size();
+        ASSERT_EQ(DigitCountOfPower(base, exponent, radix), expected)
+            << base << "^" << exponent << " in base " << radix;
+        if (exponent % 7 == 0) {
+          ASSERT_EQ(DigitCountOfPowerExactly(base, exponent, radix), expected)
+              << base << "^" << exponent << " in base " << radix;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessarin

@@ -1,0 +1,199 @@
+// The fast conversion held to the paper method: the same text or the same
+// stop for every input, over an exhaustive table of small cases for all base
+// pairs and thousands of random ones, with the engine's cutoffs forced low and
+// at their defaults. Above the sizes the paper method can reach in a test,
+// round trips and GMP.
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "arith/stop.h"
+#include "convert/convert.h"
+#include "convert/fast_conversion.h"
+#include "convert/paper_conversion.h"
+
+namespace tessarin {
+namespace {
+
+constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The result, or "stop: " and the message.
+template <typename Convert>
+std::string Outcome(Convert convert, const std::string& num, const std::string& base,
+                    const std::string& toBase) {
+  std::string result = "unset";
+  try {
+    convert(num, base, toBase, result);
+  } catch (const Stop& stop) {
+    return "stop: " + std::string(stop.message);
+  }
+  return result;
+}
+
+std::string Paper(const std::string& num, const std::string& base, const std::string& toBase) {
+  return Outcome(ConvertOnPaper, num, base, toBase);
+}
+
+struct CutoffCase {
+  std::string name;
+  RadixCutoffs cutoffs;
+};
+
+void PrintTo(const CutoffCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::vector<CutoffCase> kCutoffCases = {
+    {"Lowest", {1, 1, {2, 2}}}, {"Low", {9, 2, {3, 3}}}, {"Default", {}}};
+
+class FastConversionTest : public ::testing::TestWithParam<CutoffCase> {
+ protected:
+  std::string Fast(const std::string& num, const std::string& base, const std::string& toBase) {
+    const RadixCutoffs& cutoffs = GetParam().cutoffs;
+    return Outcome([&](const std::string& n, const std::string& b, const std::string& t,
+                       std::string& r) { ConvertWithEngine(n, b, t, r, cutoffs); },
+                   num, base, toBase);
+  }
+
+  std::string RandomNumber(unsigned base, std::size_t count) {
+    std::string num;
+    const bool zeros = random_() % 4 == 0;  // a run of leading zeros
+    for (std::size_t i = 0; i < count; ++i) {
+      num += zeros && i < count / 3 ? '0' : kAlphabet[random_() % base];
+    }
+    if (random_() % 8 == 0 && !num.empty()) num.insert(random_() % num.size(), " ");
+    return num;
+  }
+
+  std::mt19937_64 random_{20240612};
+};
+
+// Every pair of bases, with numbers that carry leading zeros, the largest
+// symbol and the edges of the first word.
+TEST_P(FastConversionTest, EveryBasePairMatchesThePaperMethod) {
+  for (unsigned from = 2; from <= 36; ++from) {
+    const std::string top(1, kAlphabet[from - 1]);
+    const std::vector<std::string> numbers = {"",
+                                              "0",
+                                              "00",
+                                              "000",
+                                              "1",
+                                              "01",
+                                              "001",
+                                              top,
+                                              "0" + top,
+                                              "00" + top,
+                                              "10",
+                                              top + top + top,
+                                              "0" + top + "0" + top,
+                                              "1" + std::string(13, '0'),
+                                              "0" + std::string(20, top[0]),
+                                              " 0 1 ",
+                                              "000000000000000000001"};
+    for (unsigned to = 2; to <= 36; ++to) {
+      const std::string base = std::to_string(from), toBase = std::to_string(to);
+      for (const std::string& num : numbers) {
+        ASSERT_EQ(Fast(num, base, toBase), Paper(num, base, toBase))
+            << "'" << num << "' from " << base << " to " << toBase;
+      }
+    }
+  }
+}
+
+TEST_P(FastConversionTest, RandomNumbersMatchThePaperMethod) {
+  for (int round = 0; round < 1200; ++round) {
+    const auto from = static_cast<unsigned>(2 + random_() % 35);
+    const auto to = static_cast<unsigned>(2 + random_() % 35);
+    const std::size_t count = round % 100 == 0 ? 100 + random_() % 150 : random_() % 40;
+    const std::string num = RandomNumber(from, count);
+    std::string base = std::to_string(from), toBase = std::to_string(to);
+    if (round % 10 == 0) base = "0" + base;  // normal form is the checks' business
+    ASSERT_EQ(Fast(num, base, toBase), Paper(num, base, toBase))
+        << "'" << num << "' from " << base << " to " << toBase;
+  }
+}
+
+TEST_P(FastConversionTest, StopsAsThePaperMethodDoes) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"12G", "16", "10"}, {"19", "9", "2"},    {"z", "35", "10"},     {"1-2", "10", "2"},
+      {"12", "1", "10"},   {"12", "37", "2"},   {"12", "10", ""},      {"12", "1A", "10"},
+      {"FF", "16", "0"},   {"7", "010", "010"}, {"10 10", "10", "10"}, {"ff", "16", "10"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Fast(c[0], c[1], c[2]), Paper(c[0], c[1], c[2]))
+        << "'" << c[0] << "' from " << c[1] << " to " << c[2];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cutoffs, FastConversionTest, ::testing::ValuesIn(kCutoffCases),
+                         [](const auto& info) { return info.param.name; });
+
+std::string GmpText(const std::string& num, unsigned from, unsigned to) {
+  mpz_t value;
+  mpz_init(value);
+  mpz_set_str(value, num.c_str(), static_cast<int>(from));
+  std::string text(mpz_sizeinbase(value, static_cast<int>(to)) + 2, '\0');
+  mpz_get_str(text.data(), static_cast<int>(to), value);
+  mpz_clear(value);
+  text.resize(text.find('\0'));
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Past the paper method's reach: GMP gives the value, and the way back gives
+// the number in normal form.
+TEST(FastConversionLongTest, LongNumbersMatchGmpAndComeBack) {
+  std::mt19937_64 random(77);
+  const std::vector<std::vector<unsigned>> cases = {
+      {36, 10, 21000}, {16, 10, 1024},  {10, 2, 9800}, {2, 36, 32767},
+      {10, 36, 32767}, {10, 16, 32767}, {7, 31, 5000}, {35, 3, 6000}};
+  for (const auto& c : cases) {
+    std::string num(1, kAlphabet[1 + random() % (c[0] - 1)]);
+    while (num.size() < c[2]) num += kAlphabet[random() % c[0]];
+    std::string there, back;
+    ConvertNumber(num, std::to_string(c[0]), std::to_string(c[1]), there);
+    ASSERT_EQ(there, GmpText(num, c[0], c[1])) << c[0] << " to " << c[1];
+    ConvertNumber(there, std::to_string(c[1]), std::to_string(c[0]), back);
+    ASSERT_EQ(back, num) << c[0] << " to " << c[1] << " and back";
+  }
+}
+
+TEST(FastConversionLongTest, InternalNumbersHaveNoTextLimit) {
+  // 21,100 symbols of base 36 are worth more than 32,767 decimal digits, yet
+  // their base-35 answer fits.
+  std::mt19937_64 random(5);
+  std::string num = "Z";
+  while (num.size() < 21100) num += kAlphabet[random() % 36];
+  std::string result;
+  ConvertNumber(num, "36", "35", result);
+  EXPECT_EQ(result, GmpText(num, 36, 35));
+  EXPECT_LE(result.size(), kMaxText);
+}
+
+TEST(FastConversionLongTest, AnswerOverTheTextLimitStops) {
+  const std::string num(12000, 'Z');  // 62,000 binary digits
+  std::string result = "kept";
+  EXPECT_THROW(ConvertNumber(num, "36", "2", result), Stop);
+  EXPECT_EQ(result, "kept");
+  // A leading zero pads the decimal answer to base^(n - 1)'s length: past the limit.
+  // 36^21055 has 32,768 decimal digits; the value without the zero has 32,767.
+  const std::string padded = "0" + std::string(21055, '1');
+  EXPECT_THROW(ConvertNumber(padded, "36", "10", result), Stop);
+  ConvertNumber(padded.substr(1), "36", "10", result);
+  EXPECT_EQ(result, GmpText(padded.substr(1), 36, 10));
+  EXPECT_EQ(result.size(), kMaxText);
+}
+
+TEST(DecimalAnswerLengthTest, LeadingZeroCountsThePowerOfTheBase) {
+  EXPECT_EQ(DecimalAnswerLength(16, 3, true, 2), 3u);   // '00F' -> '015'
+  EXPECT_EQ(DecimalAnswerLength(16, 2, true, 2), 2u);   // '0F' -> '15'
+  EXPECT_EQ(DecimalAnswerLength(16, 3, false, 3), 3u);  // '100' -> '256'
+  EXPECT_EQ(DecimalAnswerLength(2, 1, true, 1), 1u);    // '0' -> '0'
+  EXPECT_EQ(DecimalAnswerLength(36, 1, false, 1), 1u);
+}
+
+}  // namespace
+}  // namespace tessarin
