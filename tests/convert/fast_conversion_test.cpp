@@ -34,29 +34,30 @@ std::string Outcome(Convert convert, const std::string& num, const std::string& 
   return result;
 }
 
-std::string Paper(const std::string& num, const std::string& base, const std::string& toBase) {
-  return Outcome(ConvertOnPaper, num, base, toBase);
-}
-
 struct CutoffCase {
   std::string name;
   RadixCutoffs cutoffs;
 };
 
-void PrintTo(const CutoffCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
+// The engine's paths, all of them taken on small numbers by the low cutoffs.
 const std::vector<CutoffCase> kCutoffCases = {
     {"Lowest", {1, 1, {2, 2}}}, {"Low", {9, 2, {3, 3}}}, {"Default", {}}};
 
-class FastConversionTest : public ::testing::TestWithParam<CutoffCase> {
+// The paper method runs once per input (it is the slow side); the engine runs
+// at each set of cutoffs and must give the same outcome.
+class FastConversionTest : public ::testing::Test {
  protected:
-  std::string Fast(const std::string& num, const std::string& base, const std::string& toBase) {
-    const RadixCutoffs& cutoffs = GetParam().cutoffs;
-    return Outcome([&](const std::string& n, const std::string& b, const std::string& t,
-                       std::string& r) { ConvertWithEngine(n, b, t, r, cutoffs); },
-                   num, base, toBase);
+  void ExpectSameAsPaper(const std::string& num, const std::string& base,
+                         const std::string& toBase) {
+    const std::string expected = Outcome(ConvertOnPaper, num, base, toBase);
+    for (const CutoffCase& c : kCutoffCases) {
+      const std::string got =
+          Outcome([&](const std::string& n, const std::string& b, const std::string& t,
+                      std::string& r) { ConvertWithEngine(n, b, t, r, c.cutoffs); },
+                  num, base, toBase);
+      ASSERT_EQ(got, expected) << "'" << num << "' from " << base << " to " << toBase
+                               << ", cutoffs " << c.name;
+    }
   }
 
   std::string RandomNumber(unsigned base, std::size_t count) {
@@ -74,7 +75,7 @@ class FastConversionTest : public ::testing::TestWithParam<CutoffCase> {
 
 // Every pair of bases, with numbers that carry leading zeros, the largest
 // symbol and the edges of the first word.
-TEST_P(FastConversionTest, EveryBasePairMatchesThePaperMethod) {
+TEST_F(FastConversionTest, EveryBasePairMatchesThePaperMethod) {
   for (unsigned from = 2; from <= 36; ++from) {
     const std::string top(1, kAlphabet[from - 1]);
     const std::vector<std::string> numbers = {"",
@@ -95,41 +96,31 @@ TEST_P(FastConversionTest, EveryBasePairMatchesThePaperMethod) {
                                               " 0 1 ",
                                               "000000000000000000001"};
     for (unsigned to = 2; to <= 36; ++to) {
-      const std::string base = std::to_string(from), toBase = std::to_string(to);
       for (const std::string& num : numbers) {
-        ASSERT_EQ(Fast(num, base, toBase), Paper(num, base, toBase))
-            << "'" << num << "' from " << base << " to " << toBase;
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsPaper(num, std::to_string(from), std::to_string(to)));
       }
     }
   }
 }
 
-TEST_P(FastConversionTest, RandomNumbersMatchThePaperMethod) {
-  for (int round = 0; round < 1200; ++round) {
+TEST_F(FastConversionTest, RandomNumbersMatchThePaperMethod) {
+  for (int round = 0; round < 2000; ++round) {
     const auto from = static_cast<unsigned>(2 + random_() % 35);
     const auto to = static_cast<unsigned>(2 + random_() % 35);
-    const std::size_t count = round % 100 == 0 ? 100 + random_() % 150 : random_() % 40;
-    const std::string num = RandomNumber(from, count);
+    const std::size_t count = round % 250 == 0 ? 100 + random_() % 150 : random_() % 40;
     std::string base = std::to_string(from), toBase = std::to_string(to);
     if (round % 10 == 0) base = "0" + base;  // normal form is the checks' business
-    ASSERT_EQ(Fast(num, base, toBase), Paper(num, base, toBase))
-        << "'" << num << "' from " << base << " to " << toBase;
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsPaper(RandomNumber(from, count), base, toBase));
   }
 }
 
-TEST_P(FastConversionTest, StopsAsThePaperMethodDoes) {
+TEST_F(FastConversionTest, StopsAsThePaperMethodDoes) {
   const std::vector<std::vector<std::string>> cases = {
       {"12G", "16", "10"}, {"19", "9", "2"},    {"z", "35", "10"},     {"1-2", "10", "2"},
       {"12", "1", "10"},   {"12", "37", "2"},   {"12", "10", ""},      {"12", "1A", "10"},
       {"FF", "16", "0"},   {"7", "010", "010"}, {"10 10", "10", "10"}, {"ff", "16", "10"}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(Fast(c[0], c[1], c[2]), Paper(c[0], c[1], c[2]))
-        << "'" << c[0] << "' from " << c[1] << " to " << c[2];
-  }
+  for (const auto& c : cases) ASSERT_NO_FATAL_FAILURE(ExpectSameAsPaper(c[0], c[1], c[2]));
 }
-
-INSTANTIATE_TEST_SUITE_P(Cutoffs, FastConversionTest, ::testing::ValuesIn(kCutoffCases),
-                         [](const auto& info) { return info.param.name; });
 
 std::string GmpText(const std::string& num, unsigned from, unsigned to) {
   mpz_t value;
