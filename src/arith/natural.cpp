@@ -354,6 +354,31 @@ void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch, std::s
   AddMiddle(r, 2 * n, low, t, 2 * low + 1);
 }
 
+// r (an + bn words) = a * b for an >= bn > an - an / 2: Karatsuba with both
+// split at h = an - an / 2, so that only the high part of b is short. scratch
+// holds KaratsubaScratch(an) words.
+void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
+                            Word* scratch, std::size_t cutoff) {
+  const std::size_t h = an - an / 2, aHigh = an - h, bHigh = bn - h;
+  Word* middle = scratch;
+  Word* da = scratch + 2 * h;
+  Word* db = da + h;
+  Word* next = scratch + 4 * h + 1;
+  const bool negativeA = AbsoluteDifference(da, a, h, a + h, aHigh);
+  const bool negativeB = AbsoluteDifference(db, b, h, b + h, bHigh);
+  MultiplyBalanced(middle, da, db, h, next, cutoff);
+  MultiplyBalanced(r, a, b, h, next, cutoff);
+  detail::MultiplyWords(r + 2 * h, a + h, aHigh, b + h, bHigh, MultiplyCutoffs{cutoff, cutoff});
+  Word* t = da;
+  t[2 * h] = AddLonger(t, r, 2 * h, r + 2 * h, aHigh + bHigh);
+  if (negativeA == negativeB) {
+    SubtractLonger(t, t, 2 * h + 1, middle, 2 * h);
+  } else {
+    AddLonger(t, t, 2 * h + 1, middle, 2 * h);
+  }
+  AddMiddle(r, an + bn, h, t, 2 * h + 1);
+}
+
 // r (an + bn) = a * b for an >= bn, by balanced blocks of bn words of a.
 // scratch holds KaratsubaScratch(bn) + 2 bn words.
 void MultiplyUnbalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
@@ -581,6 +606,33 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
   SetWords(remainder, std::move(r));
 }
 
+void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natural& quotient,
+                         Natural& remainder, const MultiplyCutoffs& cutoffs) {
+  const std::size_t n = divisor.words.size();
+  const std::size_t size = dividend.words.size();
+  const std::size_t m = size >= n ? size - n + 1 : 0;  // quotient words, at most
+  if (m + 2 >= n) {
+    Divide(dividend, MakeBigDivisor(divisor, cutoffs), quotient, remainder);
+    return;
+  }
+  // With t low words dropped from both, the quotient q' of the tops is q or
+  // q + 1: q <= q' since d >= d' 2^(64 t), and q' < q + 2 since the top of d
+  // has m + 2 words while q < 2^(64 m).
+  const auto t = static_cast<std::ptrdiff_t>(n - (m + 2));
+  const Natural divisorTop{{divisor.words.begin() + t, divisor.words.end()}};
+  const Natural dividendTop{{dividend.words.begin() + t, dividend.words.end()}};
+  Natural estimate, rest;
+  Divide(dividendTop, MakeBigDivisor(divisorTop, cutoffs), estimate, rest);
+  Natural product;
+  Multiply(estimate, divisor, product, cutoffs);
+  if (Compare(product, dividend) > 0) {
+    Subtract(estimate, Natural{{1}}, estimate);
+    Subtract(product, divisor, product);
+  }
+  Subtract(dividend, product, remainder);
+  quotient = std::move(estimate);
+}
+
 namespace detail {
 
 Word MultiplyWord(Word* r, const Word* a, std::size_t n, Word m) {
@@ -646,10 +698,14 @@ void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::s
     MultiplySchoolbook(r, a, an, b, bn);
     return;
   }
-  std::vector<Word> scratch(KaratsubaScratch(bn, cutoff) + 2 * bn + KaratsubaScratch(bn, cutoff));
   if (an == bn) {
+    std::vector<Word> scratch(KaratsubaScratch(bn, cutoff));
     MultiplyBalanced(r, a, b, bn, scratch.data(), cutoff);
+  } else if (bn > an - an / 2) {
+    std::vector<Word> scratch(KaratsubaScratch(an, cutoff));
+    MultiplyNearlyBalanced(r, a, an, b, bn, scratch.data(), cutoff);
   } else {
+    std::vector<Word> scratch(KaratsubaScratch(bn, cutoff) + 2 * bn + KaratsubaScratch(bn, cutoff));
     MultiplyUnbalanced(r, a, an, b, bn, scratch.data(), cutoff);
   }
 }

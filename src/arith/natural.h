@@ -87,6 +87,15 @@ BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs
 // two products of the divisor's size per divisor length of quotient.
 void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder);
 
+// The same division for a quotient of m words well below the divisor's n:
+// only the top m + 2 words of both can change the quotient, and by at most
+// one, so those are divided (with a reciprocal of m + 2 words made for the
+// call) and one product of the quotient and the divisor gives the remainder.
+// The results must be distinct from the dividend and from each other. Cost:
+// about four products of m words and one of m by n words.
+void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natural& quotient,
+                         Natural& remainder, const MultiplyCutoffs& cutoffs = {});
+
 namespace detail {
 
 // The word kernels, exposed for the radix layer and the tests. Pointers name

@@ -243,7 +243,14 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
     return NaturalToDigitsSplit(y, level - 1, false, p, powers, cutoffs, out);
   }
   Natural high, low;
-  Divide(y, powers.Divisor(at), high, low);
+  const Natural& power = powers.Power(at);
+  if (!padded && 2 * y.words.size() < 3 * power.words.size()) {
+    // The left edge of the tree, where the quotient is short: the power's
+    // full reciprocal would cost more than this one division saves.
+    DivideShortQuotient(y, power, high, low, cutoffs.multiply);
+  } else {
+    Divide(y, powers.Divisor(at), high, low);
+  }
   std::size_t count = NaturalToDigitsSplit(high, level - 1, padded, p, powers, cutoffs, out);
   count += NaturalToDigitsSplit(low, level - 1, true, p, powers, cutoffs, out + count);
   return count;

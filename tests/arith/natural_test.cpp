@@ -140,6 +140,25 @@ TEST_P(NaturalTest, DivideMatchesGmp) {
   }
 }
 
+TEST_P(NaturalTest, DivideShortQuotientMatchesGmp) {
+  for (std::size_t dn : {1, 3, 8, 40, 120}) {
+    for (std::size_t qn : {0, 1, 2, 5, 30}) {
+      for (int round = 0; round < 3; ++round) {
+        const Natural d = RandomNatural(random_, dn);
+        const Natural a = RandomNatural(random_, dn + qn);
+        Natural q, r;
+        DivideShortQuotient(a, d, q, r, cutoffs());
+        Mpz ma, md, mq, mr;
+        ToMpz(a, ma);
+        ToMpz(d, md);
+        mpz_fdiv_qr(mq.get(), mr.get(), ma.get(), md.get());
+        ASSERT_EQ(q.words, FromMpz(mq).words) << dn << " " << qn;
+        ASSERT_EQ(r.words, FromMpz(mr).words) << dn << " " << qn;
+      }
+    }
+  }
+}
+
 TEST_P(NaturalTest, DivideNearMultiplesOfTheDivisor) {
   // d * q - 1, d * q and d * q + d - 1: the quotient estimate's hard edges.
   for (std::size_t dn : {2, 5, 33}) {
