@@ -1,5 +1,5 @@
 # A thin layer over CMake: `make run` builds and starts the program, `make test`
-# builds and runs every test. Both install missing build packages first.
+# builds and runs every test, `make bench` measures. All install missing build packages first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -22,6 +22,16 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The benchmarks, in a Release build of their own: ConvertNumber in process,
+# then the whole program against its peers (bench/compare.py).
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_BENCH=ON \
+	  -DTESSARIN_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-bench -j $(JOBS)
+	./build-bench/bench/tessarin_convert_bench
+	python3 bench/compare.py --program build-bench/tessarin --peer build-bench/bench/gmp_peer \
+	  --spawn build-bench/bench/spawn
 
 clean:
 	rm -rf $(BUILD) build-*
