@@ -27,7 +27,7 @@ constexpr int kStdout = 1;
 constexpr int kBreakStatus = 130;  // as for an interrupt
 constexpr int kEscapeWaitMs = 50;  // after a lone Esc, for the rest of a sequence
 constexpr int kKeyWaitPauseMs = 200;
-constexpr std::size_t kReadChunk = 65536;
+constexpr std::size_t kReadChunk = 4096;
 constexpr std::string_view kModuleName = "TARVIK  ";  // padded to eight
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
