@@ -39,6 +39,7 @@ constexpr std::size_t kMinCutoff = 2;  // Karatsuba needs two words to split
 // lea and jrcxz move the pointers and count without touching it.
 #define TESSARIN_CARRY_LOOP(op)                          \
   "clc\n\t"                                              \
+  ".p2align 4\n\t"                                       \
   "1:\n\t"                                               \
   "mov (%[a]), %[t0]\n\t"                                \
   "mov 8(%[a]), %[t1]\n\t" op " (%[b]), %[t0]\n\t" op    \
@@ -200,6 +201,7 @@ Word AddMultiplyGroups(Word* r, const Word* a, std::size_t groups, Word m, Word 
   Word lo0, hi0, lo1, hi1, zero;
   __asm__ volatile(
       "xor %k[zero], %k[zero]\n\t"
+      ".p2align 4\n\t"
       "1:\n\t"
       "mulx (%[a]), %[lo0], %[hi0]\n\t"
       "adcx %[c], %[lo0]\n\t"
@@ -426,28 +428,79 @@ void ReciprocalBitwise(Word* x, const Word* a, std::size_t n) {
   }
 }
 
+// r (h words) = x (n words) mod (2^(64 h) - 1), folding h words at a time
+// with the carries brought round to the bottom; may leave 2^(64 h) - 1.
+void Fold(Word* r, std::size_t h, const Word* x, std::size_t n) {
+  std::fill(r, r + h, Word{0});
+  Word carry = 0;
+  for (std::size_t at = 0; at < n; at += h) {
+    carry += AddLonger(r, r, h, x + at, std::min(h, n - at));
+  }
+  while (carry) carry = AddCarry(r, h, carry);
+}
+
+// r (h + 1 words) = x (2h words) mod (2^(64 h) + 1), in [0, 2^(64 h)]: the low
+// half less the high half.
+void FoldNegative(Word* r, std::size_t h, const Word* x) {
+  r[h] = 0;
+  if (SubtractWords(r, x, x + h, h)) AddCarry(r, h + 1, 1);  // w - B + (B + 1)
+}
+
+// Rounds m up so that the wrapped product can halve it a few times.
+std::size_t WrappedSize(std::size_t m, std::size_t split) {
+  std::size_t step = 1;
+  for (std::size_t size = m; size >= split && step < 8; size /= 2) step *= 2;
+  return (m + step - 1) / step * step;
+}
+
 // One Barrett step: y (2n words, y < d 2^(64 n)) is replaced by its remainder
 // (low n words) and q (n words) receives the quotient.
-void BarrettStep(Word* y, Word* q, const BigDivisor& d, std::vector<Word>& work) {
-  const std::size_t n = d.normalized.size();
-  const Word* dn = d.normalized.data();
-  work.assign(2 * n + 2 + 2 * n, 0);
-  Word* estimate = work.data();
-  Word* product = estimate + 2 * n + 2;
-  detail::MultiplyWords(estimate, y + n - 1, n + 1, d.reciprocal.data(), n + 1, d.cutoffs);
-  std::copy(estimate + n + 1, estimate + 2 * n + 1, q);
-  detail::MultiplyWords(product, q, n, dn, n, d.cutoffs);
-  if (SubtractWords(y, y, product, 2 * n) != 0) {
-    assert(false && "quotient estimate above the quotient");
-  }
-  // The estimate is at most a few below the quotient; the bound keeps a fault
-  // elsewhere in the engine from turning into an endless loop.
+// The estimate is at most a few below the quotient; the bound keeps a fault
+// elsewhere in the engine from turning into an endless loop.
+void CorrectBarrett(Word* y, Word* q, const Word* dn, std::size_t n) {
   for (int step = 0; TrimmedSize(y + n, n) != 0 || CompareWords(y, dn, n) >= 0; ++step) {
     assert(step < 6);
     if (step == 6) break;
     SubtractLonger(y, y, 2 * n, dn, n);
     AddCarry(q, n, 1);
   }
+}
+
+void BarrettStep(Word* y, Word* q, const BigDivisor& d, std::vector<Word>& work) {
+  const std::size_t n = d.normalized.size();
+  const Word* dn = d.normalized.data();
+  // The remainder is below 4d < 2^(64 (n + 1)), so y - q d is known from its
+  // value mod 2^(64 m) - 1 for m > n: a wrapped product, about half the cost.
+  const std::size_t m = WrappedSize(n + 1, d.cutoffs.wrapSplit);
+  work.assign(2 * n + 2 + 4 * m, 0);
+  Word* estimate = work.data();
+  if (n + 1 < d.cutoffs.wrapSplit) {  // small: the whole product costs less than the folds
+    Word* whole = estimate + 2 * n + 2;
+    detail::MultiplyWords(estimate, y + n - 1, n + 1, d.reciprocal.data(), n + 1, d.cutoffs);
+    std::copy(estimate + n + 1, estimate + 2 * n + 1, q);
+    detail::MultiplyWords(whole, q, n, dn, n, d.cutoffs);
+    [[maybe_unused]] const Word borrow = SubtractWords(y, y, whole, 2 * n);
+    assert(borrow == 0 && "quotient estimate above the quotient");
+    CorrectBarrett(y, q, dn, n);
+    return;
+  }
+  Word* qm = estimate + 2 * n + 2;
+  Word* dm = qm + m;
+  Word* product = dm + m;
+  Word* folded = product + m;
+  detail::MultiplyWords(estimate, y + n - 1, n + 1, d.reciprocal.data(), n + 1, d.cutoffs);
+  std::copy(estimate + n + 1, estimate + 2 * n + 1, q);
+  std::copy(q, q + n, qm);
+  std::copy(dn, dn + n, dm);
+  detail::MultiplyWrapped(product, qm, dm, m, d.cutoffs);
+  Fold(folded, m, y, 2 * n);
+  if (SubtractWords(folded, folded, product, m)) SubtractBorrow(folded, m, 1);  // + B - 1
+  if (std::all_of(folded, folded + m, [](Word w) { return w == ~Word{0}; })) {
+    std::fill(folded, folded + m, Word{0});  // 2^(64 m) - 1, the other form of 0
+  }
+  std::fill(y, y + 2 * n, Word{0});
+  std::copy(folded, folded + n + 1, y);
+  CorrectBarrett(y, q, dn, n);
 }
 
 }  // namespace
@@ -623,13 +676,41 @@ void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natura
   const Natural dividendTop{{dividend.words.begin() + t, dividend.words.end()}};
   Natural estimate, rest;
   Divide(dividendTop, MakeBigDivisor(divisorTop, cutoffs), estimate, rest);
-  Natural product;
-  Multiply(estimate, divisor, product, cutoffs);
-  if (Compare(product, dividend) > 0) {
-    Subtract(estimate, Natural{{1}}, estimate);
-    Subtract(product, divisor, product);
+  if (n + 1 < cutoffs.wrapSplit || 3 * m < n) {  // the product of q' and d is the cheaper
+    Natural product;
+    Multiply(estimate, divisor, product, cutoffs);
+    if (Compare(product, dividend) > 0) {
+      Subtract(estimate, Natural{{1}}, estimate);
+      Subtract(product, divisor, product);
+    }
+    Subtract(dividend, product, remainder);
+    quotient = std::move(estimate);
+    return;
   }
-  Subtract(dividend, product, remainder);
+  // a - q' d lies in [-d, d): its value mod 2^(64 wrap) - 1 for wrap > n tells it,
+  // a negative one by the words it has at n and above.
+  const std::size_t wrap = WrappedSize(n + 1, cutoffs.wrapSplit);
+  std::vector<Word> work(4 * wrap + 1, 0);
+  Word* qm = work.data();
+  Word* dm = qm + wrap;
+  Word* product = dm + wrap;
+  Word* folded = product + wrap;  // wrap + 1
+  std::copy(estimate.words.begin(), estimate.words.end(), qm);
+  std::copy(divisor.words.begin(), divisor.words.end(), dm);
+  detail::MultiplyWrapped(product, qm, dm, wrap, cutoffs);
+  Fold(folded, wrap, dividend.words.data(), size);
+  if (SubtractWords(folded, folded, product, wrap)) SubtractBorrow(folded, wrap, 1);  // + B - 1
+  if (std::all_of(folded, folded + wrap, [](Word w) { return w == ~Word{0}; })) {
+    std::fill(folded, folded + wrap, Word{0});  // 2^(64 wrap) - 1, the other form of 0
+  } else if (TrimmedSize(folded + n, wrap - n) != 0) {
+    // a - q' d + 2^(64 wrap) - 1: q' was one too many; add d back, take 2^(64 wrap) - 1.
+    Subtract(estimate, Natural{{1}}, estimate);
+    folded[wrap] = AddLonger(folded, folded, wrap, divisor.words.data(), n);
+    AddCarry(folded, wrap + 1, 1);
+    folded[wrap] = 0;
+  }
+  remainder.words.assign(folded, folded + n);
+  Trim(remainder);
   quotient = std::move(estimate);
 }
 
@@ -718,6 +799,60 @@ void SquareWords(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& c
   }
   std::vector<Word> scratch(KaratsubaScratch(n, cutoff));
   SquareBalanced(r, a, n, scratch.data(), cutoff);
+}
+
+// Halving by the Chinese remainder theorem: 2^(128 h) - 1 is (B - 1)(B + 1)
+// for B = 2^(64 h). Mod B - 1 the halves of each operand add up and the
+// product recurses; mod B + 1 they subtract, and one product of h + 1 words
+// folds back. With c1 and c2 those residues, x = c2 + (B + 1) y for
+// y = (c1 - c2) / 2 mod (B - 1).
+void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m,
+                     const MultiplyCutoffs& cutoffs) {
+  if (m % 2 != 0 || m < std::max<std::size_t>(cutoffs.wrapSplit, 2)) {
+    std::vector<Word> full(2 * m);
+    MultiplyWords(full.data(), a, m, b, m, cutoffs);
+    Fold(r, m, full.data(), 2 * m);
+    return;
+  }
+  const std::size_t h = m / 2;
+  std::vector<Word> work(2 * h + 3 * (h + 1) + 2 * h + 2 + 2 * h + 1);
+  Word* a1 = work.data();
+  Word* b1 = a1 + h;
+  Word* a2 = b1 + h;
+  Word* b2 = a2 + h + 1;
+  Word* c2 = b2 + h + 1;
+  Word* p = c2 + h + 1;     // 2h + 2
+  Word* x = p + 2 * h + 2;  // 2h + 1
+  std::vector<Word> c1(h);
+  Fold(a1, h, a, m);
+  Fold(b1, h, b, m);
+  MultiplyWrapped(c1.data(), a1, b1, h, cutoffs);
+  FoldNegative(a2, h, a);
+  FoldNegative(b2, h, b);
+  MultiplyWords(p, a2, h + 1, b2, h + 1, cutoffs);  // at most B^2: p[2h + 1] = 0
+  // c2 = p0 - p1 + p2 mod (B + 1), brought into [0, B].
+  FoldNegative(c2, h, p);
+  AddCarry(c2, h + 1, p[2 * h]);
+  if (c2[h] > 1 || (c2[h] == 1 && TrimmedSize(c2, h) != 0)) {
+    --c2[h];
+    SubtractBorrow(c2, h + 1, 1);
+  }
+  // y = (c1 - c2) / 2 mod (B - 1), with c2 mod (B - 1) = its low words + c2[h].
+  Word* y = a1;  // a1 and b1 are spent
+  Fold(y, h, c2, h + 1);
+  if (SubtractWords(y, c1.data(), y, h)) SubtractBorrow(y, h, 1);  // + B - 1
+  const bool odd = (y[0] & 1) != 0;
+  if (odd) y[0] -= 1;  // (y + B - 1) / 2 = (y - 1) / 2 + B / 2
+  for (std::size_t i = 0; i < h; ++i) {
+    y[i] = (y[i] >> 1) | (i + 1 < h ? y[i + 1] << (kWordBits - 1) : 0);
+  }
+  if (odd) y[h - 1] |= Word{1} << (kWordBits - 1);
+  // x = c2 + y + y B, then mod 2^(64 m) - 1.
+  std::fill(x, x + 2 * h + 1, Word{0});
+  std::copy(c2, c2 + h + 1, x);
+  AddLonger(x, x, 2 * h + 1, y, h);
+  AddLonger(x + h, x + h, h + 1, y, h);
+  Fold(r, m, x, 2 * h + 1);
 }
 
 // Brent and Zimmermann's ApproximateReciprocal: from the reciprocal xh of the

@@ -27,6 +27,7 @@ struct Natural {
 struct MultiplyCutoffs {
   std::size_t karatsuba = 32;
   std::size_t squareKaratsuba = 56;
+  std::size_t wrapSplit = 96;  // products mod 2^(64 m) - 1 halve m from here up
 };
 
 // Drops leading zero words, restoring the invariant.
@@ -118,6 +119,12 @@ void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::s
 
 // r (2n words) = a * a, n >= 1.
 void SquareWords(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs);
+
+// r (m words) = a * b mod (2^(64 m) - 1), for a and b of m words; the
+// result may be 2^(64 m) - 1 itself, which stands for 0. Cost: about half a
+// product of m words when m is divisible by a few powers of two.
+void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m,
+                     const MultiplyCutoffs& cutoffs);
 
 // x (n + 1 words) with a * x < 2^(128 n) <= a * (x + 3), for a of n words
 // with its top bit set.

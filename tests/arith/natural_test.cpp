@@ -24,7 +24,7 @@ struct CutoffCase {
 };
 
 const std::vector<CutoffCase> kCutoffCases = {
-    {"Lowest", {2, 2}}, {"Three", {3, 3}}, {"Low", {5, 7}}, {"Default", {}}};
+    {"Lowest", {2, 2, 2}}, {"Three", {3, 3, 3}}, {"Low", {5, 7, 8}}, {"Default", {}}};
 
 class NaturalTest : public ::testing::TestWithParam<CutoffCase> {
  protected:
@@ -94,6 +94,29 @@ TEST_P(NaturalTest, SquareMatchesGmp) {
   Natural s;
   Square(a, s, cutoffs());
   EXPECT_EQ(s.words, Product(a, a).words);
+}
+
+TEST_P(NaturalTest, WrappedProductMatchesGmp) {
+  for (std::size_t m : {1, 2, 3, 4, 6, 8, 12, 16, 24, 40, 64, 96, 200, 384}) {
+    for (int round = 0; round < 4; ++round) {
+      Natural a = RandomNatural(random_, m), b = RandomNatural(random_, m);
+      if (round == 0) a.words.assign(m, ~Word{0});  // 2^(64 m) - 1, a form of 0
+      std::vector<Word> r(m);
+      detail::MultiplyWrapped(r.data(), a.words.data(), b.words.data(), m, cutoffs());
+      Mpz ma, mb, modulus, expected, got;
+      ToMpz(a, ma);
+      ToMpz(b, mb);
+      mpz_ui_pow_ui(modulus.get(), 2, 64 * m);
+      mpz_sub_ui(modulus.get(), modulus.get(), 1);
+      mpz_mul(expected.get(), ma.get(), mb.get());
+      mpz_mod(expected.get(), expected.get(), modulus.get());
+      Natural result{r};
+      Trim(result);
+      ToMpz(result, got);
+      mpz_mod(got.get(), got.get(), modulus.get());
+      ASSERT_EQ(mpz_cmp(got.get(), expected.get()), 0) << m << " round " << round;
+    }
+  }
 }
 
 TEST_P(NaturalTest, ReciprocalIsWithinTwoBelow) {
