@@ -311,10 +311,17 @@ void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_
 
 // r (2n words) = a * b, both n words. Subtractive Karatsuba: with a = a1 B + a0,
 // b = b1 B + b0, the middle term is a0 b0 + a1 b1 - (a0 - a1)(b0 - b1).
+void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n, std::size_t cutoff,
+                   std::size_t toom);
+
 void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                      std::size_t cutoff) {
+                      std::size_t cutoff, std::size_t toom) {
   if (n < cutoff) {
     MultiplySchoolbook(r, a, n, b, n);
+    return;
+  }
+  if (n >= toom && n >= 5) {
+    MultiplyToom3(r, a, b, n, cutoff, toom);
     return;
   }
   const std::size_t low = n - n / 2, high = n / 2;  // low >= high
@@ -324,9 +331,9 @@ void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word
   Word* next = scratch + 4 * low + 1;
   const bool negativeA = AbsoluteDifference(da, a, low, a + low, high);
   const bool negativeB = AbsoluteDifference(db, b, low, b + low, high);
-  MultiplyBalanced(middle, da, db, low, next, cutoff);
-  MultiplyBalanced(r, a, b, low, next, cutoff);
-  MultiplyBalanced(r + 2 * low, a + low, b + low, high, next, cutoff);
+  MultiplyBalanced(middle, da, db, low, next, cutoff, toom);
+  MultiplyBalanced(r, a, b, low, next, cutoff, toom);
+  MultiplyBalanced(r + 2 * low, a + low, b + low, high, next, cutoff, toom);
   Word* t = da;  // 2 low + 1 words; da and db are spent
   t[2 * low] = AddLonger(t, r, 2 * low, r + 2 * low, 2 * high);
   if (negativeA == negativeB) {
@@ -335,6 +342,100 @@ void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word
     AddLonger(t, t, 2 * low + 1, middle, 2 * low);
   }
   AddMiddle(r, 2 * n, low, t, 2 * low + 1);
+}
+
+Word ShiftLeftOne(Word* x, std::size_t n) {
+  Word top = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Word next = x[i] >> (kWordBits - 1);
+    x[i] = (x[i] << 1) | top;
+    top = next;
+  }
+  return top;
+}
+
+void ShiftRightOne(Word* x, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) x[i] = (x[i] >> 1) | (i + 1 < n ? x[i + 1] << 63 : 0);
+}
+
+// The three-piece operand x = x0 + x1 B + x2 B^2 (pieces of k, k and s words)
+// at 1, -1 and 2, each in k + 1 words; returns whether x(-1) is negative,
+// its magnitude being stored.
+bool EvaluateToom3(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                   Word* at2) {
+  const Word* x0 = x;
+  const Word* x1 = x + k;
+  const Word* x2 = x + 2 * k;
+  Word* sum = at2;  // x0 + x2, until at2 is built
+  sum[k] = AddLonger(sum, x0, k, x2, s);
+  AddLonger(at1, sum, k + 1, x1, k);
+  const bool negative = AbsoluteDifference(atMinus1, sum, k + 1, x1, k);
+  std::fill(at2, at2 + k + 1, Word{0});
+  std::copy(x2, x2 + s, at2);
+  ShiftLeftOne(at2, k + 1);  // 2 x2
+  AddLonger(at2, at2, k + 1, x1, k);
+  ShiftLeftOne(at2, k + 1);  // 4 x2 + 2 x1
+  AddLonger(at2, at2, k + 1, x0, k);
+  return negative;
+}
+
+// Toom-3: five products of k + 1 words in place of nine of n / 3, at the
+// points 0, 1, -1, 2 and infinity, and Bodrato's interpolation, whose every
+// intermediate is a non-negative combination of the product's coefficients.
+void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n, std::size_t cutoff,
+                   std::size_t toom) {
+  const std::size_t k = (n + 2) / 3, s = n - 2 * k, e = k + 1;
+  if (s == 0) {  // too small to cut in three: one Karatsuba step
+    std::vector<Word> scratch(KaratsubaScratch(n, cutoff) + 4 * n + 8);
+    MultiplyBalanced(r, a, b, n, scratch.data(), cutoff, n + 1);
+    return;
+  }
+  std::vector<Word> work(12 * e + KaratsubaScratch(e, cutoff) + 8);
+  Word* a1 = work.data();
+  Word* am1 = a1 + e;
+  Word* a2 = am1 + e;
+  Word* b1 = a2 + e;
+  Word* bm1 = b1 + e;
+  Word* b2 = bm1 + e;
+  Word* v1 = b2 + e;  // 2e words each
+  Word* vm1 = v1 + 2 * e;
+  Word* v2 = vm1 + 2 * e;
+  Word* scratch = v2 + 2 * e;
+  const bool negative = EvaluateToom3(a, k, s, a1, am1, a2) != EvaluateToom3(b, k, s, b1, bm1, b2);
+  MultiplyBalanced(v1, a1, b1, e, scratch, cutoff, toom);
+  MultiplyBalanced(vm1, am1, bm1, e, scratch, cutoff, toom);
+  MultiplyBalanced(v2, a2, b2, e, scratch, cutoff, toom);
+  MultiplyBalanced(r, a, b, k, scratch, cutoff, toom);                          // v0
+  MultiplyBalanced(r + 4 * k, a + 2 * k, b + 2 * k, s, scratch, cutoff, toom);  // vinf
+  std::fill(r + 2 * k, r + 4 * k, Word{0});
+  const Word* v0 = r;
+  const Word* vinf = r + 4 * k;
+  const std::size_t w = 2 * e;
+  // With c0..c4 the coefficients: v2 = (v2 - vm1) / 3 = c1 + c2 + 3 c3 + 5 c4.
+  if (negative) {
+    AddWords(v2, v2, vm1, w);
+  } else {
+    SubtractWords(v2, v2, vm1, w);
+  }
+  detail::DivideWords(v2, v2, w, MakeWordDivisor(3));
+  // vm1 = (v1 - vm1) / 2 = c1 + c3.
+  if (negative) {
+    AddWords(vm1, v1, vm1, w);
+  } else {
+    SubtractWords(vm1, v1, vm1, w);
+  }
+  ShiftRightOne(vm1, w);
+  SubtractLonger(v1, v1, w, v0, 2 * k);  // c1 + c2 + c3 + c4
+  SubtractWords(v2, v2, v1, w);          // 2 c3 + 4 c4
+  ShiftRightOne(v2, w);
+  SubtractWords(v1, v1, vm1, w);  // c2 + c4
+  SubtractLonger(v2, v2, w, vinf, 2 * s);
+  SubtractLonger(v2, v2, w, vinf, 2 * s);  // c3
+  SubtractLonger(v1, v1, w, vinf, 2 * s);  // c2
+  SubtractWords(vm1, vm1, v2, w);          // c1
+  AddMiddle(r, 2 * n, k, vm1, w);
+  AddMiddle(r, 2 * n, 2 * k, v1, w);
+  AddMiddle(r, 2 * n, 3 * k, v2, w);
 }
 
 void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch, std::size_t cutoff) {
@@ -360,7 +461,8 @@ void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch, std::s
 // split at h = an - an / 2, so that only the high part of b is short. scratch
 // holds KaratsubaScratch(an) words.
 void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                            Word* scratch, std::size_t cutoff) {
+                            Word* scratch, const MultiplyCutoffs& cutoffs, std::size_t cutoff) {
+  const std::size_t toom = cutoffs.toom3;
   const std::size_t h = an - an / 2, aHigh = an - h, bHigh = bn - h;
   Word* middle = scratch;
   Word* da = scratch + 2 * h;
@@ -368,9 +470,9 @@ void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* 
   Word* next = scratch + 4 * h + 1;
   const bool negativeA = AbsoluteDifference(da, a, h, a + h, aHigh);
   const bool negativeB = AbsoluteDifference(db, b, h, b + h, bHigh);
-  MultiplyBalanced(middle, da, db, h, next, cutoff);
-  MultiplyBalanced(r, a, b, h, next, cutoff);
-  detail::MultiplyWords(r + 2 * h, a + h, aHigh, b + h, bHigh, MultiplyCutoffs{cutoff, cutoff});
+  MultiplyBalanced(middle, da, db, h, next, cutoff, toom);
+  MultiplyBalanced(r, a, b, h, next, cutoff, toom);
+  detail::MultiplyWords(r + 2 * h, a + h, aHigh, b + h, bHigh, cutoffs);
   Word* t = da;
   t[2 * h] = AddLonger(t, r, 2 * h, r + 2 * h, aHigh + bHigh);
   if (negativeA == negativeB) {
@@ -384,23 +486,24 @@ void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* 
 // r (an + bn) = a * b for an >= bn, by balanced blocks of bn words of a.
 // scratch holds KaratsubaScratch(bn) + 2 bn words.
 void MultiplyUnbalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                        Word* scratch, std::size_t cutoff) {
+                        Word* scratch, const MultiplyCutoffs& cutoffs, std::size_t cutoff) {
+  const std::size_t toom = cutoffs.toom3;
   if (bn < cutoff) {
     MultiplySchoolbook(r, a, an, b, bn);
     return;
   }
-  MultiplyBalanced(r, a, b, bn, scratch, cutoff);
+  MultiplyBalanced(r, a, b, bn, scratch, cutoff, toom);
   Word* block = scratch + KaratsubaScratch(bn, cutoff);
   std::size_t offset = bn;
   for (; offset + bn <= an; offset += bn) {
-    MultiplyBalanced(block, a + offset, b, bn, block + 2 * bn, cutoff);
+    MultiplyBalanced(block, a + offset, b, bn, block + 2 * bn, cutoff, toom);
     std::copy(block + bn, block + 2 * bn, r + offset + bn);
     AddLonger(r + offset, r + offset, 2 * bn, block, bn);
   }
   if (offset < an) {
     const std::size_t rest = an - offset;  // 0 < rest < bn
     std::vector<Word> tail(bn + rest);
-    detail::MultiplyWords(tail.data(), b, bn, a + offset, rest, MultiplyCutoffs{cutoff, cutoff});
+    detail::MultiplyWords(tail.data(), b, bn, a + offset, rest, cutoffs);
     std::copy(tail.begin() + bn, tail.end(), r + offset + bn);
     AddLonger(r + offset, r + offset, bn + rest, tail.data(), bn);
   }
@@ -781,13 +884,13 @@ void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::s
   }
   if (an == bn) {
     std::vector<Word> scratch(KaratsubaScratch(bn, cutoff));
-    MultiplyBalanced(r, a, b, bn, scratch.data(), cutoff);
+    MultiplyBalanced(r, a, b, bn, scratch.data(), cutoff, cutoffs.toom3);
   } else if (bn > an - an / 2) {
     std::vector<Word> scratch(KaratsubaScratch(an, cutoff));
-    MultiplyNearlyBalanced(r, a, an, b, bn, scratch.data(), cutoff);
+    MultiplyNearlyBalanced(r, a, an, b, bn, scratch.data(), cutoffs, cutoff);
   } else {
     std::vector<Word> scratch(KaratsubaScratch(bn, cutoff) + 2 * bn + KaratsubaScratch(bn, cutoff));
-    MultiplyUnbalanced(r, a, an, b, bn, scratch.data(), cutoff);
+    MultiplyUnbalanced(r, a, an, b, bn, scratch.data(), cutoffs, cutoff);
   }
 }
 

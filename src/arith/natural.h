@@ -28,6 +28,7 @@ struct MultiplyCutoffs {
   std::size_t karatsuba = 32;
   std::size_t squareKaratsuba = 56;
   std::size_t wrapSplit = 96;  // products mod 2^(64 m) - 1 halve m from here up
+  std::size_t toom3 = 200;     // balanced products cut in three from here up
 };
 
 // Drops leading zero words, restoring the invariant.
@@ -58,7 +59,7 @@ WordDivisor MakeWordDivisor(Word divisor);
 Word DivideByWord(Natural& x, const WordDivisor& d);
 
 // product = a * b. product may be a or b. Cost: schoolbook O(n m) below the
-// cutoff, Karatsuba O(n^1.585) above it.
+// cutoff, Karatsuba O(n^1.585) above it, Toom-3 O(n^1.465) for large ones.
 void Multiply(const Natural& a, const Natural& b, Natural& product,
               const MultiplyCutoffs& cutoffs = {});
 

@@ -24,7 +24,7 @@ struct CutoffCase {
 };
 
 const std::vector<CutoffCase> kCutoffCases = {
-    {"Lowest", {2, 2, 2}}, {"Three", {3, 3, 3}}, {"Low", {5, 7, 8}}, {"Default", {}}};
+    {"Lowest", {2, 2, 2, 5}}, {"Three", {3, 3, 3, 7}}, {"Low", {5, 7, 8, 12}}, {"Default", {}}};
 
 class NaturalTest : public ::testing::TestWithParam<CutoffCase> {
  protected:
