@@ -53,6 +53,7 @@ constexpr auto kSplitters = MakeSplitters(std::make_index_sequence<37>{});
 struct Packing {
   unsigned base = 10;
   int perWord = 19;       // k
+  Word halfPower = 0;     // base^(k / 2), to read a group as two halves
   Word bigBase = 0;       // base^k
   WordDivisor divisor{};  // base^k prepared for division
 };
@@ -67,6 +68,8 @@ Packing PackingOf(unsigned base) {
     ++p.perWord;
   }
   p.divisor = MakeWordDivisor(p.bigBase);
+  p.halfPower = 1;
+  for (int i = 0; i < p.perWord / 2; ++i) p.halfPower *= base;
   return p;
 }
 
@@ -136,7 +139,10 @@ void DigitsToNaturalByWords(const DigitValue* d, std::size_t n, const Packing& p
   if (first) w[size++] = GroupValue(d, first, p.base);
   for (std::size_t at = first; at < n; at += k) {
     Word top = detail::MultiplyWord(w.data(), w.data(), size, p.bigBase);
-    const Word group = GroupValue(d + at, k, p.base);
+    // Two halves side by side halve the chain of dependent multiplications.
+    const std::size_t half = k / 2;
+    const Word group = GroupValue(d + at, k - half, p.base) * p.halfPower +
+                       GroupValue(d + at + k - half, half, p.base);
     // adding the group into the low word, and the carry up the number
     Word carry = group;
     for (std::size_t i = 0; i < size && carry; ++i) {
@@ -168,18 +174,26 @@ void DigitsToNaturalSplit(const DigitValue* d, std::size_t n, const Packing& p, 
   Add(value, low, value);
 }
 
+// From the low end, digits gather in a double word that lets a word go each
+// time 64 bits are full.
 void DigitsToNaturalByBits(std::span<const DigitValue> digits, int bitsPerDigit, Natural& value) {
   const std::size_t n = digits.size();
-  std::vector<Word> w((n * static_cast<std::size_t>(bitsPerDigit) + kWordBits - 1) / kWordBits);
-  std::size_t bit = 0;
-  for (std::size_t i = n; i-- > 0; bit += static_cast<std::size_t>(bitsPerDigit)) {
-    const Word v = digits[i];
-    const std::size_t word = bit / kWordBits, offset = bit % kWordBits;
-    w[word] |= v << offset;
-    if (offset + static_cast<std::size_t>(bitsPerDigit) > kWordBits) {
-      w[word + 1] |= v >> (kWordBits - offset);
+  const auto b = static_cast<unsigned>(bitsPerDigit);
+  std::vector<Word> w((n * b + kWordBits - 1) / kWordBits + 1);
+  std::size_t size = 0;
+  detail::DoubleWord pending = 0;
+  unsigned bits = 0;
+  for (std::size_t i = n; i-- > 0;) {
+    pending |= detail::DoubleWord{digits[i]} << bits;
+    bits += b;
+    if (bits >= kWordBits) {
+      w[size++] = static_cast<Word>(pending);
+      pending >>= kWordBits;
+      bits -= kWordBits;
     }
   }
+  if (bits) w[size++] = static_cast<Word>(pending);
+  w.resize(size);
   value.words = std::move(w);
   Trim(value);
 }
@@ -256,20 +270,28 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
   return count;
 }
 
+// From the low end, each word joins what is left of the last in a double
+// word, and the digits come off its bottom.
 void NaturalToDigitsByBits(const Natural& value, int bitsPerDigit, std::vector<DigitValue>& out) {
   const auto& w = value.words;
   const std::size_t bits =
       w.empty() ? 0
                 : (w.size() - 1) * kWordBits + static_cast<std::size_t>(std::bit_width(w.back()));
-  const auto b = static_cast<std::size_t>(bitsPerDigit);
+  const auto b = static_cast<unsigned>(bitsPerDigit);
   const std::size_t n = std::max<std::size_t>((bits + b - 1) / b, 1);
   out.assign(n, 0);
   const Word mask = (Word{1} << b) - 1;
-  for (std::size_t i = 0, bit = 0; i < n && !w.empty(); ++i, bit += b) {
-    const std::size_t word = bit / kWordBits, offset = bit % kWordBits;
-    Word v = w[word] >> offset;
-    if (offset + b > kWordBits && word + 1 < w.size()) v |= w[word + 1] << (kWordBits - offset);
-    out[n - 1 - i] = static_cast<DigitValue>(v & mask);
+  detail::DoubleWord pending = 0;
+  unsigned held = 0;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (held < b && next < w.size()) {
+      pending |= detail::DoubleWord{w[next++]} << held;
+      held += kWordBits;
+    }
+    out[n - 1 - i] = static_cast<DigitValue>(static_cast<Word>(pending) & mask);
+    pending >>= b;
+    held -= std::min(held, b);
   }
 }
 
