@@ -4,16 +4,24 @@
 namespace tessarin {
 namespace {
 
+// The tests below combine their conditions with & and | rather than && and
+// ||: a piped number mixes digits and letters at random, and a branch per
+// character would be mispredicted about half the time.
+unsigned IsSymbol(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return static_cast<unsigned>(static_cast<unsigned>(u - '0') < 10u) |
+         static_cast<unsigned>(static_cast<unsigned>(u - 'A') < 26u);
+}
+
 bool NumIsValid(const std::string& num) {
-  bool hasSymbol = false;
+  unsigned hasSymbol = 0;
+  unsigned other = 0;
   for (char c : num) {
-    if (IsDigit(c) || IsUpperLetter(c)) {
-      hasSymbol = true;
-    } else if (c != ' ') {
-      return false;
-    }
+    const unsigned symbol = IsSymbol(c);
+    hasSymbol |= symbol;
+    other |= (symbol ^ 1u) & static_cast<unsigned>(c != ' ');
   }
-  return hasSymbol;
+  return hasSymbol != 0 && other == 0;
 }
 
 bool BaseIsValid(const std::string& base) {
@@ -24,10 +32,9 @@ bool BaseIsValid(const std::string& base) {
 // Every digit and letter of num must stand below the base; other characters
 // (the blanks between digit groups) are passed over.
 bool SymbolsFitBase(const std::string& num, int base) {
-  for (char c : num) {
-    if ((IsDigit(c) || IsUpperLetter(c)) && SymbolValue(c) >= base) return false;
-  }
-  return true;
+  unsigned above = 0;
+  for (char c : num) above |= IsSymbol(c) & static_cast<unsigned>(SymbolValue(c) >= base);
+  return above == 0;
 }
 
 }  // namespace
