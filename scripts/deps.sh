@@ -14,6 +14,8 @@ needs=(
   "tmux tmux"
   "bc bc"
   "python3 python3"
+  "strace strace"
+  "valgrind valgrind"
 )
 
 missing=()

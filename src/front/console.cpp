@@ -290,10 +290,10 @@ std::string Console::State::EditedLine() {
         terminal::Event event = terminal::TakeEvent();
         if (event == terminal::Event::kInterrupt) Break(editor);
         if (event == terminal::Event::kResized) {
+          const int drawn_width = echo_to.width();
           FollowResize();
-          // The terminal rewraps the rows, so the cursor's row follows the
-          // new width.
-          cursor_row = PositionOf(prefix, echo_to.width(), editor.cursor()).row;
+          cursor_row = RowAfterRewrap(prefix, drawn_width, echo_to.width(), editor.cursor(),
+                                      editor.text().size());
         }
         if (event != terminal::Event::kNone) Redraw(editor, editor.cursor());
         continue;
