@@ -4,7 +4,8 @@
 #   setup                  configure and build the program in TREE
 #   prefix                 make install PREFIX=... gives bin/ and share/man/man1/
 #   destdir                the same under DESTDIR, nothing outside it
-#   uninstall              make uninstall takes back exactly what was installed
+#   uninstall              make uninstall takes back exactly what was installed,
+#                          with PREFIX and with DESTDIR
 #   deb                    make package gives a .deb with the program, the
 #                          manual page, a description and the right dependencies
 #   dpkg                   dpkg installs and removes that .deb (in a private root)
@@ -87,6 +88,12 @@ case $step in
     make_in_tree uninstall >/dev/null
     left=$(listing "$prefix")
     [[ $left == "./share/man/man1/other.1" ]] || fail "after uninstall there remain:
+$left"
+    stage=$scratch/stage
+    make_in_tree install PREFIX=/usr DESTDIR="$stage" >/dev/null
+    make_in_tree uninstall DESTDIR="$stage" >/dev/null
+    left=$(listing "$stage")
+    [[ -z $left ]] || fail "after uninstall with DESTDIR there remain:
 $left"
     ;;
 
