@@ -10,7 +10,7 @@ needs=(
   "/usr/include/gtest/gtest.h libgtest-dev"
   "/usr/include/gmock/gmock.h libgmock-dev"
   "/usr/include/benchmark/benchmark.h libbenchmark-dev"
-  "/usr/include/gmp.h libgmp-dev"
+  "/usr/include/gmpxx.h libgmp-dev"
   "tmux tmux"
   "bc bc"
   "python3 python3"

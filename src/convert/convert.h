@@ -1,0 +1,38 @@
+// Base conversion: the digit alphabet ('0' to '9', then 'A' to 'Z' for 10 to
+// 35), the conversion of a whole number between any two bases from 2 to 36,
+// and the tests that the dialogue's three answers must pass.
+#pragma once
+
+#include <string>
+
+namespace tessarin {
+
+// The dialogue's answers, shared by the questions that read them, the tests
+// that check them and the conversion that uses them.
+struct Answers {
+  std::string Num;     // the number, upper-cased after reading
+  std::string Base;    // its base, exactly as read
+  std::string ToBase;  // the target base, exactly as read
+  std::string Result;  // the converted number
+  int Ok = 0;          // 1 when the last answer tested is valid, else 0
+};
+
+// Mode "Decimal": one symbol to the decimal text of its value ('F' -> "15").
+// Mode "Other Base": a value text to its symbol ("15" -> 'F'). Any other mode
+// leaves out as it was. in and out may be the same text.
+void DigitSymbol(const std::string& mode, const std::string& in, std::string& out);
+
+// num, written in base (a decimal text, 2 to 36), written in base toBase.
+// Blanks in num separate digit groups and are skipped; lower-case letters count
+// as upper-case. A decimal answer converted from another base keeps the leading
+// zeros that the symbols' count gives ('00F' from 16 -> '015'). A symbol or base
+// outside the alphabet or range, or a result over the text limit, raises
+// "Illegal function call".
+void ConvertNumber(const std::string& num, const std::string& base, const std::string& toBase,
+                   std::string& result);
+
+// Sets ok to 1 when the answer named by fieldKey ("Num", "Base" or "ToBase")
+// is valid, given the answers already held, and to 0 otherwise.
+void ValidateField(const std::string& fieldKey, const Answers& answers, int& ok);
+
+}  // namespace tessarin

@@ -1,0 +1,56 @@
+// The digit alphabet as a table: one lookup per character, no branches, and
+// nothing computed at start-up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace tessarin {
+
+inline constexpr std::uint8_t kNotASymbol = 36;
+
+// Value of each byte as a symbol: '0'-'9' are 0-9, 'A'-'Z' and 'a'-'z' are
+// 10-35, every other byte is kNotASymbol; so "c is a digit of base b" is
+// kSymbolValues[c] < b.
+inline constexpr std::array<std::uint8_t, 256> kSymbolValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(kNotASymbol);
+  for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - '0');
+  for (int c = 'A'; c <= 'Z'; ++c) values[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'z'; ++c) values[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+  return values;
+}();
+
+inline constexpr std::string_view kSymbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+constexpr std::uint8_t SymbolValue(char c) {
+  return kSymbolValues[static_cast<unsigned char>(c)];
+}
+
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+constexpr bool IsUpperLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+constexpr bool IsDigitsOnly(std::string_view text) {
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+// Value of a text of digits, for any length: leading zeros count nothing, and
+// anything above 36 reads as 37, the first value out of range. Empty is 0.
+constexpr int BaseValue(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > 36) return 37;
+  }
+  return value;
+}
+
+}  // namespace tessarin
