@@ -32,7 +32,9 @@ struct SymbolCase {
   std::string out;
 };
 
-void PrintTo(const SymbolCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SymbolCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DigitSymbolTest : public testing::TestWithParam<SymbolCase> {};
 
@@ -84,7 +86,9 @@ struct ConversionCase {
   std::string result;
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ConvertNumberTest : public testing::TestWithParam<ConversionCase> {};
 
@@ -135,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ConvertNumberTest,
 
 TEST(ConvertNumberStops, OutsideWhatTheDialoguePasses) {
   std::string result;
-  for (const auto& [num, base, toBase] : std::vector<std::array<std::string, 3>>{
+  for (const auto& args : std::vector<std::array<std::string, 3>>{
            {"12-3", "10", "16"},  // not a symbol
            {"1A", "10", "16"},    // not below the base
            {"2", "2", "10"},
@@ -147,8 +151,9 @@ TEST(ConvertNumberStops, OutsideWhatTheDialoguePasses) {
            {"7", "10", std::string(300, '9')},
            {"\xC8", "36", "10"},
            {"A", "10", "10"}}) {
-    EXPECT_EQ(StopMessage([&] { ConvertNumber(num, base, toBase, result); }), kIllegalFunctionCall)
-        << num << " " << base << " " << toBase;
+    EXPECT_EQ(StopMessage([&] { ConvertNumber(args[0], args[1], args[2], result); }),
+              kIllegalFunctionCall)
+        << args[0] << " " << args[1] << " " << args[2];
   }
 }
 
