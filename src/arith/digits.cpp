@@ -1,4 +1,4 @@
-// Digit-string arithmetic in the paper method's results, built the fast way.
+// The digit-string routines: the paper method's texts, reached the fast way.
 //
 // Every routine gives exactly the text the column-by-column paper method gives:
 // the same length, the same leading zeros, the same marker. Only the work is
@@ -6,12 +6,16 @@
 // length, filled from the right, and that length is known before the text is
 // made, so a text past kMaxText is refused before it exists.
 //
-// Two facts make that possible:
+// What makes that possible:
 //  - the carry out of an addition is settled by the leftmost column whose total
 //    is not 9, so the sum's length can be read off before adding;
 //  - the paper product (rows with their shifting zeros, summed left to right)
 //    is always la + lb - 1 characters, or la + lb when the value needs them all,
-//    so its digits can be summed column-wise and written once.
+//    so its digits can be summed column-wise and written once;
+//  - the long division's trial products are the same in every step, so they are
+//    made once per call;
+//  - the power's counter text only tells when the exponent is reached, so the
+//    passes are counted in a machine word.
 #include "arith/digits.h"
 
 #include <algorithm>
@@ -31,13 +35,21 @@ constexpr std::string_view kMarker = "-1";
 constexpr std::string_view kDigitChars = "0123456789";
 
 // A digit counts its value; any other character counts 0 and keeps its column.
+// A table, so that a column's value costs one load and no branch.
+constexpr std::array<std::uint8_t, 256> kColumnValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  for (unsigned digit = 0; digit < 10; ++digit) {
+    values['0' + digit] = static_cast<std::uint8_t>(digit);
+  }
+  return values;
+}();
+
 constexpr unsigned ColumnValue(char c) {
-  const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
-  return digit < 10 ? digit : 0;
+  return kColumnValues[static_cast<unsigned char>(c)];
 }
 
 constexpr char DigitChar(unsigned digit) {
-  return kDigitChars[digit];
+  return static_cast<char>('0' + digit);
 }
 
 // The text as StripZeros would leave it, without copying it.
@@ -81,20 +93,20 @@ void SubtractColumns(std::string_view a, std::string_view b, DigitString& out) {
   CheckTextLength(a.size());
   out.resize(a.size());
   const std::size_t pad = a.size() - b.size();
+  // Borrows and carries are worked out by arithmetic, not branches: on random
+  // digits a branch per column is mispredicted half the time.
   unsigned borrow = 0;
   for (std::size_t i = a.size(); i-- > pad;) {
-    unsigned x = ColumnValue(a[i]);
+    const unsigned x = ColumnValue(a[i]);
     const unsigned y = ColumnValue(b[i - pad]) + borrow;
-    borrow = x < y;
-    if (borrow) x += 10;
-    out[i] = DigitChar(x - y);
+    borrow = x < y ? 1 : 0;
+    out[i] = DigitChar(x + 10 * borrow - y);
   }
   for (std::size_t i = pad; i-- > 0;) {
-    unsigned x = ColumnValue(a[i]);
+    const unsigned x = ColumnValue(a[i]);
     const unsigned y = borrow;
-    borrow = x < y;
-    if (borrow) x += 10;
-    out[i] = DigitChar(x - y);
+    borrow = x < y ? 1 : 0;
+    out[i] = DigitChar(x + 10 * borrow - y);
   }
   StripZeros(out);
 }
@@ -188,13 +200,13 @@ void AddDigits(const DigitString& a, const DigitString& b, DigitString& sum) {
   unsigned carry = 0;
   for (std::size_t i = top.size(); i-- > pad;) {
     const unsigned total = ColumnValue(top[i]) + ColumnValue(bottom[i - pad]) + carry;
-    carry = total >= 10;
-    digits[i] = DigitChar(carry ? total - 10 : total);
+    carry = total >= 10 ? 1 : 0;
+    digits[i] = DigitChar(total - 10 * carry);
   }
   for (std::size_t i = pad; i-- > 0;) {
     const unsigned total = ColumnValue(top[i]) + carry;
-    carry = total >= 10;
-    digits[i] = DigitChar(carry ? total - 10 : total);
+    carry = total >= 10 ? 1 : 0;
+    digits[i] = DigitChar(total - 10 * carry);
   }
   sum = std::move(result);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,11 +47,16 @@ class Console {
   // than one item is refused with "Redo from start" and read again.
   std::string ReadItem();
 
-  // Exit status 0, terminal restored, nothing printed.
-  [[noreturn]] void EndProgram();
+  // Terminal restored, nothing printed; exit status 0 for a normal end, 1
+  // when the run ends on a refusal such as a wrong access code.
+  [[noreturn]] void EndProgram(int exitStatus = 0);
   // Prints the stop message and its place, waits for a key when both ends
   // are the terminal, and exits with status 1.
   [[noreturn]] void ErrorStop(std::string_view message, std::uint32_t place);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // The arguments after the program's name joined by single blanks, leading

@@ -37,6 +37,11 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
   return info.param.name;
 }
 
+// Test listings and failures show a case by its name, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
 // Every result variable starts with something else in it, so a routine that
 // appends to its result instead of writing it shows.
 const DigitString kStale = "77";

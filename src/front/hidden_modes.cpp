@@ -1,0 +1,70 @@
+#include "front/hidden_modes.h"
+
+#include <cstdlib>
+
+#include "front/access_code.h"
+#include "front/title.h"
+
+namespace tessarin {
+namespace {
+
+// Reads one answer into answers.Num until it is a number; a decimal one, when
+// decimalOnly, since /DECODE reads its answer in base 10.
+void AskString(Console& console, const char* prompt, bool decimalOnly, Answers& answers) {
+  int valid = 0;
+  while (valid != 1) {
+    console.SetColor(kLightGrey);
+    console.PrintText(prompt);
+    console.SetColor(kLightBlue);
+    answers.Num = UpperCase(console.ReadItem());
+    ValidateField("Num", answers, valid);
+    if (valid == 1 && decimalOnly) {
+      const Answers decimal{answers.Num, "10", "", "", 0};
+      ValidateField("Base", decimal, valid);
+    }
+  }
+}
+
+void RunConversionMode(Console& console, const char* prompt, const char* base, const char* toBase,
+                       const char* said, Answers& answers) {
+  AskString(console, prompt, std::string_view(base) == "10", answers);
+  std::string result;
+  ConvertNumber(answers.Num, base, toBase, result);
+  console.SetColor(kLightBlue);
+  console.PrintText(answers.Num);
+  console.SetColor(kLightGrey);
+  console.PrintText(said);
+  console.SetColor(kLightRed);
+  console.PrintText(result);
+  console.SetColor(kLightGrey);
+  console.PrintLine(".");
+}
+
+void RunOption(Console& console, const std::string& cmd, const std::string& code,
+               Answers& answers) {
+  if (cmd == "/ENCODE") {
+    RunConversionMode(console, "String to encode : ", "36", "10", " encoded is ", answers);
+  } else if (cmd == "/DECODE") {
+    RunConversionMode(console, "String to decode : ", "10", "36", " decoded is ", answers);
+  } else if (cmd == "/SHOWCODE") {
+    console.PrintLine("The Code is TARVIK = " + code + ".");
+  }
+}
+
+}  // namespace
+
+void HandleCommandLine(Console& console, const std::string& cmd, Answers& answers) {
+  if (cmd.empty() || cmd[0] != '/') return;
+  const std::optional<std::string> given = CodeLine(std::getenv("TARVIK"));
+  const std::string expected = AccessCode(std::getenv("TESSARIN_ACCESS_CODE"));
+  if (given && CodesMatch(*given, expected)) {
+    RunOption(console, cmd, expected, answers);
+    console.EndProgram();
+  }
+  if (given && given->empty()) return;
+  ShowTitle(console);
+  console.PrintLine("Error : You forgot the code.");
+  console.EndProgram(1);
+}
+
+}  // namespace tessarin

@@ -1,0 +1,96 @@
+#include "front/keys.h"
+
+#include <utility>
+
+namespace tessarin {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+// Sequences after Esc, as xterm, VT220, rxvt and the Linux console send them.
+constexpr std::pair<std::string_view, Key> kEscapeKeys[] = {
+    {"[D", Key::kLeft},        {"OD", Key::kLeft},         {"[C", Key::kRight},
+    {"OC", Key::kRight},       {"[1;5D", Key::kWordLeft},  {"[1;5C", Key::kWordRight},
+    {"[1;3D", Key::kWordLeft}, {"[1;3C", Key::kWordRight}, {"[5D", Key::kWordLeft},
+    {"[5C", Key::kWordRight},  {"Od", Key::kWordLeft},     {"Oc", Key::kWordRight},
+    {"b", Key::kWordLeft},     {"f", Key::kWordRight},     {"B", Key::kWordLeft},
+    {"F", Key::kWordRight},    {"[H", Key::kHome},         {"OH", Key::kHome},
+    {"[1~", Key::kHome},       {"[7~", Key::kHome},        {"[F", Key::kEnd},
+    {"OF", Key::kEnd},         {"[4~", Key::kEnd},         {"[8~", Key::kEnd},
+    {"[2~", Key::kInsert},     {"[3~", Key::kDelete},      {"[1;5H", Key::kHome},
+    {"[1;5F", Key::kEnd},      {"[L", Key::kInsert},
+};
+
+constexpr Key ControlKey(unsigned char byte) {
+  switch (byte) {
+    case 0x01:
+      return Key::kHome;  // Ctrl+A
+    case 0x02:
+      return Key::kLeft;  // Ctrl+B
+    case 0x03:
+      return Key::kBreak;  // Ctrl+C
+    case 0x04:
+      return Key::kDeleteOrEnd;  // Ctrl+D
+    case 0x05:
+      return Key::kEnd;  // Ctrl+E
+    case 0x06:
+      return Key::kRight;  // Ctrl+F
+    case 0x08:
+      return Key::kBackspace;  // Ctrl+H
+    case 0x09:
+      return Key::kTab;
+    case 0x0a:
+      return Key::kEnter;
+    case 0x0b:
+      return Key::kDeleteToEnd;  // Ctrl+K
+    case 0x0d:
+      return Key::kEnter;
+    case 0x15:
+      return Key::kClearLine;  // Ctrl+U
+    case 0x1a:
+      return Key::kSuspend;  // Ctrl+Z
+    case 0x7f:
+      return Key::kBackspace;
+    default:
+      return Key::kUnknown;
+  }
+}
+
+// The length of a control sequence Esc [ params final, or 0 if cut off.
+std::size_t CsiLength(std::string_view bytes) {
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte >= 0x40 && byte <= 0x7e) return i + 1;
+    if (byte < 0x20 || byte > 0x3f) return i;  // malformed: stop before it
+  }
+  return 0;
+}
+
+}  // namespace
+
+DecodedKey DecodeKey(std::string_view bytes, bool complete) {
+  auto first = static_cast<unsigned char>(bytes[0]);
+  if (first != kEsc) {
+    if (first >= 0x20 && first < 0x7f) return {{Key::kCharacter, bytes[0]}, 1};
+    return {{ControlKey(first), 0}, 1};
+  }
+  std::string_view rest = bytes.substr(1);
+  const DecodedKey need_more{{}, 0};
+  if (rest.empty()) return complete ? DecodedKey{{Key::kClearLine, 0}, 1} : need_more;
+  if (rest[0] == kEsc) return {{Key::kClearLine, 0}, 1};  // an Esc before another key
+  for (const auto& [sequence, key] : kEscapeKeys) {
+    if (rest.starts_with(sequence)) return {{key, 0}, sequence.size() + 1};
+  }
+  if (rest[0] == '[') {
+    if (std::size_t length = CsiLength(bytes); length != 0) return {{Key::kUnknown, 0}, length};
+    return complete ? DecodedKey{{Key::kUnknown, 0}, bytes.size()} : need_more;
+  }
+  if (rest[0] == 'O') {
+    if (rest.size() >= 2) return {{Key::kUnknown, 0}, 3};
+    return complete ? DecodedKey{{Key::kUnknown, 0}, 2} : need_more;
+  }
+  return {{Key::kUnknown, 0}, 2};  // Alt with a key of no binding
+}
+
+}  // namespace tessarin

@@ -1,0 +1,71 @@
+#include "front/main_flow.h"
+
+#include <string>
+#include <string_view>
+
+#include "convert/convert.h"
+#include "front/hidden_modes.h"
+#include "front/title.h"
+
+namespace tessarin {
+namespace {
+
+struct Question {
+  const char* prompt;
+  int answerColor;
+  std::string Answers::*answer;
+  const char* fieldKey;
+};
+
+constexpr Question kQuestions[] = {
+    {"Number to convert : ", kLightBlue, &Answers::Num, "Num"},
+    {"In base (2 - 36)  : ", kLightGreen, &Answers::Base, "Base"},
+    {"To base (2 - 36)  : ", kYellow, &Answers::ToBase, "ToBase"},
+};
+
+void Ask(Console& console, const Question& question, Answers& answers) {
+  do {
+    console.SetColor(kLightGrey);
+    console.PrintText(question.prompt);
+    console.SetColor(question.answerColor);
+    std::string& answer = answers.*question.answer;
+    answer = console.ReadItem();
+    if (question.answer == &Answers::Num) answer = UpperCase(answer);
+    ValidateField(question.fieldKey, answers, answers.Ok);
+  } while (answers.Ok == 0);
+}
+
+void PrintResultLine(Console& console, const Answers& answers) {
+  const struct {
+    int color;
+    std::string_view text;
+  } items[] = {
+      {kLightBlue, answers.Num},           {kLightGrey, " in base "}, {kLightGreen, answers.Base},
+      {kLightGrey, " converted to base "}, {kYellow, answers.ToBase}, {kLightGrey, " is "},
+      {kLightRed, answers.Result},
+  };
+  for (const auto& item : items) {
+    console.SetColor(item.color);
+    console.PrintText(item.text);
+  }
+  console.SetColor(kLightGrey);
+  console.PrintLine(".");
+}
+
+}  // namespace
+
+void RunProgram(Console& console, int argc, const char* const* argv) {
+  Answers answers;
+  ShowTitle(console);
+  {
+    const std::string cmd = CommandTail(argc, argv);
+    HandleCommandLine(console, cmd, answers);
+  }
+  for (const Question& question : kQuestions) Ask(console, question, answers);
+  console.PrintLine("");
+  ConvertNumber(answers.Num, answers.Base, answers.ToBase, answers.Result);
+  PrintResultLine(console, answers);
+  console.EndProgram();
+}
+
+}  // namespace tessarin

@@ -1,0 +1,116 @@
+#include "front/screen.h"
+
+#include <algorithm>
+
+#include "arith/stop.h"
+
+namespace tessarin {
+
+namespace {
+
+// PC palette order (black, blue, green, cyan, red, magenta, brown, grey) to
+// ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
+constexpr int kAnsiOfPalette[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::size_t kFlushAt = 8192;
+
+}  // namespace
+
+int AnsiColorOf(int palette) {
+  return kAnsiOfPalette[palette % 8];
+}
+
+std::string ColorSequence(int foreground, int background) {
+  std::string sequence = "\x1b[0;";
+  if (foreground >= 16) sequence += "5;";
+  int colour = foreground % 16;
+  sequence += std::to_string((colour >= 8 ? 90 : 30) + AnsiColorOf(colour));
+  sequence += ';';
+  sequence += std::to_string(40 + AnsiColorOf(background % 8));
+  sequence += 'm';
+  return sequence;
+}
+
+bool NeedsLineEnd(std::size_t length, int column, int width) {
+  if (length == 0 || column <= 1) return false;
+  long long left = static_cast<long long>(width) - column + 1;
+  return length >= 256 || static_cast<long long>(length) > left;
+}
+
+ScreenWriter::ScreenWriter(ByteSink& sink, bool color, bool wraps)
+    : sink_(sink), color_(color), wraps_(wraps) {}
+
+void ScreenWriter::SetColor(int foreground, int background) {
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
+    RaiseStop(kIllegalFunctionCall);
+  }
+  if (foreground != foreground_ || background != background_) color_sent_ = false;
+  foreground_ = foreground;
+  background_ = background;
+}
+
+void ScreenWriter::PrintText(std::string_view text) {
+  // Waiting after the last column, the cursor still counts as in it.
+  int column = wraps_ ? std::min(column_, width_) : column_;
+  if (NeedsLineEnd(text.size(), column, width_)) LineEnd();
+  if (text.empty()) return;
+  ApplyColor();
+  Put(text);
+  if (!wraps_) {
+    column_ += static_cast<int>(text.size());
+    return;
+  }
+  // Column W+1 stands for the cursor waiting after the last column: the next
+  // character first moves it to the start of the next line.
+  long long start = column_ > width_ ? 0 : column_ - 1;
+  long long last = (start + static_cast<long long>(text.size()) - 1) % width_;
+  column_ = static_cast<int>(last) + 2;
+}
+
+void ScreenWriter::LineEnd() {
+  ApplyColor();  // a scroll brings the new line in the current colours
+  Put("\n");
+  column_ = 1;
+}
+
+void ScreenWriter::WriteRaw(std::string_view bytes) {
+  Put(bytes);
+}
+
+std::string ScreenWriter::CurrentColor() const {
+  return color_ ? ColorSequence(foreground_, background_) : std::string();
+}
+
+void ScreenWriter::ApplyColor() {
+  if (!color_ || color_sent_) return;
+  if (!attributes_set_) sink_.OnAttributes(true);
+  Put(ColorSequence(foreground_, background_));
+  color_sent_ = true;
+  attributes_set_ = true;
+}
+
+void ScreenWriter::ResetAttributes() {
+  if (!attributes_set_) return;
+  Put("\x1b[0m");
+  Flush();
+  sink_.OnAttributes(false);
+  attributes_set_ = false;
+  color_sent_ = false;
+}
+
+void ScreenWriter::Flush() {
+  if (buffer_.empty()) return;
+  std::string bytes;
+  bytes.swap(buffer_);
+  sink_.Write(bytes);
+}
+
+void ScreenWriter::SetWidth(int width) {
+  width_ = width > 0 ? width : kDefaultWidth;
+}
+
+void ScreenWriter::Put(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kFlushAt) Flush();
+}
+
+}  // namespace tessarin

@@ -1,0 +1,217 @@
+#include "front/terminal.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tessarin::terminal {
+
+namespace {
+
+// Read by the signal handlers, so only plain values and sig_atomic_t flags.
+struct State {
+  int tty_fd = -1;
+  termios found{};
+  termios raw{};
+  volatile sig_atomic_t saved = 0;
+  volatile sig_atomic_t in_raw = 0;
+  volatile sig_atomic_t attribute_fd = -1;
+  volatile sig_atomic_t report_interrupts = 0;
+  volatile sig_atomic_t resizes = 0;
+  int pipe_read = -1;
+  int pipe_write = -1;
+};
+
+State state;
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+
+void Report(char event) {
+  if (state.pipe_write < 0) return;
+  int saved_errno = errno;
+  ssize_t ignored = write(state.pipe_write, &event, 1);
+  (void)ignored;
+  errno = saved_errno;
+}
+
+// Async-signal-safe: tcsetattr and write only.
+void RestoreAttributesNow() {
+  if (state.attribute_fd < 0) return;
+  static constexpr char kReset[] = "\x1b[0m";
+  ssize_t ignored = write(state.attribute_fd, kReset, sizeof kReset - 1);
+  (void)ignored;
+}
+
+void RestoreNow() {
+  RestoreAttributesNow();
+  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.found);
+}
+
+void Unblock(int signal_number) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void OnEndingSignal(int signal_number) {
+  if (signal_number == SIGINT && state.report_interrupts) {
+    Report('I');
+    return;
+  }
+  RestoreNow();
+  signal(signal_number, SIG_DFL);
+  Unblock(signal_number);
+  raise(signal_number);
+}
+
+void OnSuspend(int signal_number) {
+  int saved_errno = errno;
+  RestoreAttributesNow();
+  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.found);
+  signal(signal_number, SIG_DFL);
+  Unblock(signal_number);
+  raise(signal_number);  // stops here until resumed
+  struct sigaction again {};
+  again.sa_handler = OnSuspend;
+  sigemptyset(&again.sa_mask);
+  sigaction(SIGTSTP, &again, nullptr);
+  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.raw);
+  Report('C');
+  errno = saved_errno;
+}
+
+void OnResume(int) {
+  int saved_errno = errno;
+  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.raw);
+  Report('C');
+  errno = saved_errno;
+}
+
+void OnResize(int) {
+  state.resizes = state.resizes + 1;
+  Report('W');
+}
+
+void Handle(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  if (state.pipe_read >= 0) return;
+  int fds[2];
+  if (pipe(fds) == 0) {
+    for (int fd : fds) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    state.pipe_read = fds[0];
+    state.pipe_write = fds[1];
+  }
+  signal(SIGPIPE, SIG_IGN);
+  for (int signal_number : kEndingSignals) {
+    // A signal ignored by whoever started us (nohup, a background job) stays so.
+    struct sigaction found {};
+    if (sigaction(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) continue;
+    Handle(signal_number, OnEndingSignal);
+  }
+  Handle(SIGTSTP, OnSuspend);
+  Handle(SIGCONT, OnResume);
+  Handle(SIGWINCH, OnResize);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+void FailOutput() {
+  state.attribute_fd = -1;  // the output is gone: print nothing more
+  RestoreModes();
+  _exit(1);
+}
+
+int WindowWidth(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+bool EnterRawMode(int fd) {
+  if (!state.saved) {
+    if (tcgetattr(fd, &state.found) != 0) return false;
+    state.tty_fd = fd;
+    state.raw = state.found;
+    state.raw.c_iflag &=
+        ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+    state.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    state.raw.c_cflag |= CS8;
+    state.raw.c_cc[VMIN] = 1;
+    state.raw.c_cc[VTIME] = 0;
+    state.saved = 1;
+  }
+  while (tcsetattr(state.tty_fd, TCSADRAIN, &state.raw) != 0) {
+    if (errno != EINTR) return false;
+  }
+  state.in_raw = 1;
+  return true;
+}
+
+void RestoreModes() {
+  if (!state.in_raw) return;
+  while (tcsetattr(state.tty_fd, TCSADRAIN, &state.found) != 0 && errno == EINTR) {
+  }
+  state.in_raw = 0;
+}
+
+void NoteAttributes(int fd) {
+  state.attribute_fd = fd;
+}
+
+void ReportInterrupts(bool report) {
+  state.report_interrupts = report ? 1 : 0;
+}
+
+int ResizeCount() {
+  return state.resizes;
+}
+
+int SignalFd() {
+  return state.pipe_read;
+}
+
+Event TakeEvent() {
+  char event = 0;
+  if (state.pipe_read < 0 || read(state.pipe_read, &event, 1) != 1) return Event::kNone;
+  switch (event) {
+    case 'W':
+      return Event::kResized;
+    case 'C':
+      return Event::kResumed;
+    case 'I':
+      return Event::kInterrupt;
+    default:
+      return Event::kNone;
+  }
+}
+
+void Suspend() {
+  kill(0, SIGTSTP);
+}
+
+}  // namespace tessarin::terminal

@@ -1,0 +1,109 @@
+// The dialogue in a real terminal: what a user sees, colours included.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tmux_session.h"
+
+namespace tessarin::test {
+namespace {
+
+// ANSI colour indexes of the palette numbers the dialogue uses.
+constexpr int kGrey = 7;
+constexpr int kNumberBlue = 12;
+constexpr int kBaseGreen = 10;
+constexpr int kTargetYellow = 11;
+constexpr int kResultRed = 9;
+
+// Expects `text` at the start of `column` of `row`, in foreground `color`.
+void ExpectRun(const ScreenGrid& screen, int row, int column, std::string_view text, int color) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Cell& cell = screen.At(row, column + static_cast<int>(i));
+    EXPECT_EQ(cell.character, text[i]) << "row " << row << " column " << column + i;
+    if (text[i] != ' ') {
+      EXPECT_EQ(cell.foreground, color) << "'" << text[i] << "' in row " << row;
+    }
+  }
+}
+
+std::string Program() {
+  return ShellQuote(TESSARIN_BINARY);
+}
+
+TEST(TerminalDialogue, ShowsEachPartInItsColour) {
+  TmuxSession terminal;
+  terminal.Start(Program());
+  ASSERT_TRUE(terminal.WaitForText("Number to convert :"));
+  terminal.SendText("ff");
+  terminal.SendKeys({"Enter"});
+  ASSERT_TRUE(terminal.WaitForText("In base (2 - 36)  :"));
+  terminal.SendText("16");
+  terminal.SendKeys({"Enter"});
+  ASSERT_TRUE(terminal.WaitForText("To base (2 - 36)  :"));
+  terminal.SendText("10");
+  terminal.SendKeys({"Enter"});
+  ASSERT_EQ(terminal.WaitForExit(), 0);
+
+  const ScreenGrid screen = terminal.CaptureCells();
+  const int asked = screen.FindRow("Number to convert : ");
+  ASSERT_GE(asked, 0) << terminal.Capture();
+  ExpectRun(screen, asked, 0, "Number to convert : ", kGrey);
+  ExpectRun(screen, asked, 20, "ff", kNumberBlue);
+  ExpectRun(screen, asked + 1, 0, "In base (2 - 36)  : ", kGrey);
+  ExpectRun(screen, asked + 1, 20, "16", kBaseGreen);
+  ExpectRun(screen, asked + 2, 0, "To base (2 - 36)  : ", kGrey);
+  ExpectRun(screen, asked + 2, 20, "10", kTargetYellow);
+  EXPECT_EQ(screen.Text(asked + 3), "");
+  const int result = asked + 4;
+  ASSERT_EQ(screen.Text(result), "FF in base 16 converted to base 10 is 255.");
+  ExpectRun(screen, result, 0, "FF", kNumberBlue);
+  ExpectRun(screen, result, 2, " in base ", kGrey);
+  ExpectRun(screen, result, 11, "16", kBaseGreen);
+  ExpectRun(screen, result, 13, " converted to base ", kGrey);
+  ExpectRun(screen, result, 32, "10", kTargetYellow);
+  ExpectRun(screen, result, 34, " is ", kGrey);
+  ExpectRun(screen, result, 38, "255", kResultRed);
+  ExpectRun(screen, result, 41, ".", kGrey);
+}
+
+TEST(TerminalDialogue, KeepsARefusedAnswerInSight) {
+  TmuxSession terminal;
+  terminal.Start(Program());
+  ASSERT_TRUE(terminal.WaitForText("Number to convert :"));
+  terminal.SendText("12-3");
+  terminal.SendKeys({"Enter"});
+  ASSERT_TRUE(terminal.WaitForScreen([](const std::string& screen) {
+    return screen.find("Number to convert : 12-3\nNumber to convert :") != std::string::npos;
+  })) << terminal.Capture();
+  terminal.SendText("7");
+  terminal.SendKeys({"Enter"});
+  ASSERT_TRUE(terminal.WaitForText("In base (2 - 36)  :"));
+  terminal.SendText("8");
+  terminal.SendKeys({"Enter"});
+  ASSERT_TRUE(terminal.WaitForText("To base (2 - 36)  :"));
+  terminal.SendText("2");
+  terminal.SendKeys({"Enter"});
+  ASSERT_EQ(terminal.WaitForExit(), 0);
+  EXPECT_NE(terminal.Capture().find("7 in base 8 converted to base 2 is 111."), std::string::npos);
+}
+
+TEST(TerminalDialogue, RunsARestrictedFunction) {
+  TmuxOptions options;
+  options.environment.push_back("TARVIK=519067134");
+  TmuxSession terminal(options);
+  terminal.Start(Program() + " /encode");
+  ASSERT_TRUE(terminal.WaitForText("String to encode :"));
+  terminal.SendText("hi");
+  terminal.SendKeys({"Enter"});
+  ASSERT_EQ(terminal.WaitForExit(), 0);
+  const ScreenGrid screen = terminal.CaptureCells();
+  const int row = screen.FindRow("HI encoded is 630.");
+  ASSERT_GE(row, 0) << terminal.Capture();
+  ExpectRun(screen, row - 1, 19, "hi", kNumberBlue);
+  ExpectRun(screen, row, 0, "HI", kNumberBlue);
+  ExpectRun(screen, row, 2, " encoded is ", kGrey);
+  ExpectRun(screen, row, 14, "630", kResultRed);
+}
+
+}  // namespace
+}  // namespace tessarin::test
