@@ -28,3 +28,22 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD) build-*
+
+# Installing and packaging. `make install PREFIX=/usr DESTDIR=/tmp/stage` stages
+# an install; `make uninstall` removes what the last install put in place.
+PREFIX ?= /usr/local
+
+.PHONY: install uninstall package screenshot
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+package: build
+	cmake --build $(BUILD) --target package
+
+# Re-makes the README's picture of the dialogue from a real run in tmux.
+screenshot: build
+	python3 scripts/render_screenshot.py $(BUILD)/tessarin doc/dialogue.svg
