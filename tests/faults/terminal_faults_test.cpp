@@ -308,7 +308,10 @@ TEST_P(SignalTest, WhileConvertingRestoresTheTerminal) {
   const std::optional<int> status = terminal.tmux().WaitForExit(30s);
   ASSERT_TRUE(status);
   if (*status == 0) {
-    EXPECT_TRUE(terminal.tmux().WaitForText(" converted to base 36 is "));
+    // The result line's end: (10^32767 - 1) mod 36 is 27, the symbol R.
+    const std::vector<std::string> last = terminal.RowsBeforeMarker(1);
+    ASSERT_EQ(last.size(), 1u) << terminal.tmux().Capture();
+    EXPECT_TRUE(last[0].ends_with("R.")) << terminal.tmux().Capture();
   } else {
     EXPECT_TRUE(sent);
     EXPECT_EQ(*status, 128 + GetParam().number);
