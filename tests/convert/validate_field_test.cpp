@@ -18,7 +18,9 @@ struct FieldCase {
   int ok;
 };
 
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ValidateFieldTest : public testing::TestWithParam<FieldCase> {};
 
