@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -33,5 +33,27 @@ bench: deps
 	python3 bench/compare.py --program build-bench/tessarin --peer build-bench/bench/gmp_peer \
 	  --spawn build-bench/bench/spawn
 
+fuzz: deps
+	scripts/fuzz.sh $(FUZZ_SECONDS)
+
 clean:
 	rm -rf $(BUILD) build-*
+
+# Installing and packaging. `make install PREFIX=/usr DESTDIR=/tmp/stage` stages
+# an install; `make uninstall` removes what the last install put in place.
+PREFIX ?= /usr/local
+
+.PHONY: install uninstall package screenshot
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+package: build
+	cmake --build $(BUILD) --target package
+
+# Re-makes the README's picture of the dialogue from a real run in tmux.
+screenshot: build
+	python3 scripts/render_screenshot.py $(BUILD)/tessarin doc/dialogue.svg

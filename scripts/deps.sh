@@ -14,6 +14,14 @@ needs=(
   "tmux tmux"
   "bc bc"
   "python3 python3"
+  "strace strace"
+  "valgrind valgrind"
+  "groff groff-base"
+  "man man-db"
+  "lexgrog man-db"
+  "dpkg-deb dpkg"
+  "dpkg-shlibdeps dpkg-dev"
+  "readelf binutils"
 )
 
 missing=()

@@ -43,10 +43,13 @@ constexpr bool IsDigitsOnly(std::string_view text) {
 }
 
 // Value of a text of digits, for any length: leading zeros count nothing, and
-// anything above 36 reads as 37, the first value out of range. Empty is 0.
+// anything above 36 reads as 37, the first value out of range; so does a text
+// with any character that is not a digit, which keeps the sum in range whatever
+// text comes in. Empty is 0.
 constexpr int BaseValue(std::string_view digits) {
   int value = 0;
   for (char c : digits) {
+    if (!IsDigit(c)) return 37;
     value = value * 10 + (c - '0');
     if (value > 36) return 37;
   }

@@ -15,6 +15,7 @@
 #include "front/item_parser.h"
 #include "front/keys.h"
 #include "front/line_editor.h"
+#include "front/line_source.h"
 #include "front/screen.h"
 #include "front/terminal.h"
 
@@ -27,7 +28,6 @@ constexpr int kStdout = 1;
 constexpr int kBreakStatus = 130;  // as for an interrupt
 constexpr int kEscapeWaitMs = 50;  // after a lone Esc, for the rest of a sequence
 constexpr int kKeyWaitPauseMs = 200;
-constexpr std::size_t kReadChunk = 4096;
 constexpr std::string_view kModuleName = "TARVIK  ";  // padded to eight
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 
@@ -83,6 +83,15 @@ std::size_t ReadSome(int fd, char* into, std::size_t size) {
   }
 }
 
+class FdSource final : public ByteSource {
+ public:
+  explicit FdSource(int fd) : fd_(fd) {}
+  std::size_t Read(char* into, std::size_t size) override { return ReadSome(fd_, into, size); }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 struct Console::State {
@@ -99,7 +108,6 @@ struct Console::State {
   void Bell();
 
   std::string ReadLine();
-  std::string RedirectedLine();
   std::string LineModeLine();
   std::string EditedLine();
   void Redraw(const LineEditor& editor, std::size_t cursor);
@@ -114,9 +122,9 @@ struct Console::State {
   int tty_fd = -1;
   std::unique_ptr<FdSink> echo_sink;
   std::unique_ptr<ScreenWriter> echo;
-  // Redirected input, read in chunks.
-  std::string input;
-  std::size_t input_at = 0;
+  // Redirected input.
+  FdSource input_source{kStdin};
+  LineSource lines{input_source};
   // The editor's view of the echoed line.
   int prefix = 0;
   int cursor_row = 0;
@@ -127,6 +135,8 @@ Console::State::State()
       output_is_terminal(isatty(kStdout) == 1),
       dumb(IsDumbTerminal()),
       out(out_sink, output_is_terminal && !dumb && !ColorRefused(), output_is_terminal) {
+  // A closed descriptor tests as no terminal above, as /dev/null does.
+  terminal::HoldStandardStreams();
   terminal::InstallSignalHandlers();
   resizes_seen = terminal::ResizeCount();
   if (output_is_terminal) out.SetWidth(terminal::WindowWidth(kStdout));
@@ -190,34 +200,9 @@ void Console::State::Bell() {
 }
 
 std::string Console::State::ReadLine() {
-  if (!input_is_terminal) return RedirectedLine();
+  if (!input_is_terminal) return lines.NextLine();
   if (dumb) return LineModeLine();
   return EditedLine();
-}
-
-std::string Console::State::RedirectedLine() {
-  std::string line;
-  for (;;) {
-    if (input_at == input.size()) {
-      input.resize(kReadChunk);
-      input.resize(ReadSome(kStdin, input.data(), input.size()));
-      input_at = 0;
-      if (input.empty()) RaiseStop(kInputPastEndOfFile);
-    }
-    std::size_t end = input.find('\n', input_at);
-    std::size_t stop = end == std::string::npos ? input.size() : end;
-    // A CR may still stand before the line feed, so one more is allowed here.
-    if (line.size() + (stop - input_at) > kMaxText + 1) RaiseStop(kIllegalFunctionCall);
-    line.append(input, input_at, stop - input_at);
-    input_at = stop;
-    if (end != std::string::npos) {
-      ++input_at;
-      break;
-    }
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  CheckTextLength(line.size());
-  return line;
 }
 
 // TERM unset or dumb: the terminal's own line mode reads and echoes; the
@@ -305,10 +290,10 @@ std::string Console::State::EditedLine() {
         terminal::Event event = terminal::TakeEvent();
         if (event == terminal::Event::kInterrupt) Break(editor);
         if (event == terminal::Event::kResized) {
+          const int drawn_width = echo_to.width();
           FollowResize();
-          // The terminal rewraps the rows, so the cursor's row follows the
-          // new width.
-          cursor_row = PositionOf(prefix, echo_to.width(), editor.cursor()).row;
+          cursor_row = RowAfterRewrap(prefix, drawn_width, echo_to.width(), editor.cursor(),
+                                      editor.text().size());
         }
         if (event != terminal::Event::kNone) Redraw(editor, editor.cursor());
         continue;

@@ -113,6 +113,15 @@ CellPosition PositionOf(int prefix, int width, std::size_t index) {
   return {static_cast<int>(offset / width), static_cast<int>(offset % width) + 1};
 }
 
+int RowAfterRewrap(int prefix, int oldWidth, int newWidth, std::size_t cursor, std::size_t length) {
+  const long long cells = static_cast<long long>(prefix) + static_cast<long long>(cursor);
+  if (cursor < length || cells == 0) return PositionOf(prefix, newWidth, cursor).row;
+  if (length > 0 && cells % oldWidth == 0) {
+    return static_cast<int>((cells + newWidth - 1) / newWidth);  // the row after our break
+  }
+  return static_cast<int>(cells % newWidth == 0 ? cells / newWidth - 1 : cells / newWidth);
+}
+
 std::string RedrawLine(std::string_view text, std::size_t cursor, int prefix, int width,
                        std::string_view color, int& cursor_row) {
   std::string out;

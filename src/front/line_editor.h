@@ -51,6 +51,14 @@ struct CellPosition {
 };
 CellPosition PositionOf(int prefix, int width, std::size_t index);
 
+// The row, counted like PositionOf, that a terminal which rewraps its rows on
+// a resize leaves the cursor on, for a line of `length` characters last drawn
+// `oldWidth` wide with the cursor at `cursor`, now `newWidth` wide. The rewrap
+// keeps the cursor's place in the line; at the end of the line it keeps our
+// own line break (drawn when the line ended on the last column), and without
+// one it leaves the cursor waiting at the end of a row the line fills exactly.
+int RowAfterRewrap(int prefix, int oldWidth, int newWidth, std::size_t cursor, std::size_t length);
+
 // The bytes that redraw `text` (in `color`, which may be empty) after
 // `prefix` cells, erase what an older, longer line left, and put the cursor
 // at `cursor`. `cursor_row` is the row the terminal cursor is on now, counted

@@ -7,11 +7,15 @@
 
 int main(int argc, char** argv) {
   tessarin::Console console;
+  tessarin::Stop stop{};
   try {
     tessarin::RunProgram(console, argc, argv);
-  } catch (const tessarin::Stop& stop) {
-    console.ErrorStop(stop.message, stop.place);
+  } catch (const tessarin::Stop& raised) {
+    stop = raised;
   } catch (const std::bad_alloc&) {
-    console.ErrorStop(tessarin::kOutOfStringSpace, tessarin::PlaceOf(__FILE__, __LINE__));
+    stop = {tessarin::kOutOfStringSpace, tessarin::PlaceOf(__FILE__, __LINE__)};
   }
+  // Outside the handler, so the exception is freed before the stop ends the
+  // process: nothing is left allocated but what the run still holds.
+  console.ErrorStop(stop.message, stop.place);
 }

@@ -107,6 +107,17 @@ void Handle(int signal_number, void (*handler)(int)) {
 
 }  // namespace
 
+void HoldStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int held = open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
 void InstallSignalHandlers() {
   if (state.pipe_read >= 0) return;
   int fds[2];

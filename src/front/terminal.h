@@ -11,6 +11,12 @@ namespace tessarin::terminal {
 // What woke the editor besides a key.
 enum class Event { kNone, kResized, kResumed, kInterrupt };
 
+// Standard input, output or error found closed is held by /dev/null opened
+// for reading, so no descriptor the program opens later (the signal pipe, the
+// terminal) takes its number: a closed input then reads as ended, and a closed
+// output fails its first write.
+void HoldStandardStreams();
+
 // Installs the handlers, once: SIGTERM, SIGHUP, SIGQUIT and SIGINT restore
 // the terminal, reset attributes and end the process by the signal's own
 // default action (one found ignored stays ignored); SIGTSTP restores, stops,

@@ -149,6 +149,7 @@ TEST(ConvertNumberStops, OutsideWhatTheDialoguePasses) {
            {"7", "", "10"},
            {"7", "10", "+8"},
            {"7", "10", std::string(300, '9')},
+           {"7", std::string(20, '/'), "10"},
            {"\xC8", "36", "10"},
            {"A", "10", "10"}}) {
     EXPECT_EQ(StopMessage([&] { ConvertNumber(args[0], args[1], args[2], result); }),

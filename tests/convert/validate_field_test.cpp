@@ -18,7 +18,9 @@ struct FieldCase {
   int ok;
 };
 
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ValidateFieldTest : public testing::TestWithParam<FieldCase> {};
 
@@ -65,6 +67,8 @@ const std::vector<FieldCase> kFieldCases = {
     {"BaseBlank", "Base", "7", "1 6", "", 0},
     {"BaseLong", "Base", "7", k300Digits, "", 1},
     {"BaseLongOutOfRange", "Base", "7", std::string(300, '9'), "", 0},
+    {"BaseLongBelowTheDigits", "Base", "7", std::string(20, '/'), "", 0},
+    {"BaseLongHighBytes", "Base", "7", std::string(20, '\x8A'), "", 0},
     {"BaseZeroNumberInTwo", "Base", "0", "2", "", 1},
     {"BaseSkipsBlanks", "Base", "1 0", "2", "", 1},
     {"ToBaseDiffers", "ToBase", "", "16", "2", 1},
@@ -79,6 +83,7 @@ const std::vector<FieldCase> kFieldCases = {
     {"ToBaseEmpty", "ToBase", "", "10", "", 0},
     {"ToBaseIgnoresNumber", "ToBase", "ZZ", "36", "2", 1},
     {"ToBaseLong", "ToBase", "", "10", k300Digits, 1},
+    {"ToBaseLongBelowTheDigits", "ToBase", "", "10", std::string(20, '/'), 0},
     {"UnknownKey", "num", "1", "10", "2", 0},
     {"EmptyKey", "", "1", "10", "2", 0},
 };

@@ -30,18 +30,20 @@ std::string Program() {
   return ShellQuote(TESSARIN_BINARY);
 }
 
+// Waits for the prompt (captures drop its trailing blank), types the answer
+// and Enter.
+void Answer(TmuxSession& terminal, std::string_view prompt, std::string_view answer) {
+  ASSERT_TRUE(terminal.WaitForText(prompt)) << terminal.Capture();
+  terminal.SendText(answer);
+  terminal.SendKeys({"Enter"});
+}
+
 TEST(TerminalDialogue, ShowsEachPartInItsColour) {
   TmuxSession terminal;
   terminal.Start(Program());
-  ASSERT_TRUE(terminal.WaitForText("Number to convert :"));
-  terminal.SendText("ff");
-  terminal.SendKeys({"Enter"});
-  ASSERT_TRUE(terminal.WaitForText("In base (2 - 36)  :"));
-  terminal.SendText("16");
-  terminal.SendKeys({"Enter"});
-  ASSERT_TRUE(terminal.WaitForText("To base (2 - 36)  :"));
-  terminal.SendText("10");
-  terminal.SendKeys({"Enter"});
+  Answer(terminal, "Number to convert :", "ff");
+  Answer(terminal, "In base (2 - 36)  :", "16");
+  Answer(terminal, "To base (2 - 36)  :", "10");
   ASSERT_EQ(terminal.WaitForExit(), 0);
 
   const ScreenGrid screen = terminal.CaptureCells();
@@ -69,20 +71,14 @@ TEST(TerminalDialogue, ShowsEachPartInItsColour) {
 TEST(TerminalDialogue, KeepsARefusedAnswerInSight) {
   TmuxSession terminal;
   terminal.Start(Program());
-  ASSERT_TRUE(terminal.WaitForText("Number to convert :"));
-  terminal.SendText("12-3");
-  terminal.SendKeys({"Enter"});
+  Answer(terminal, "Number to convert :", "12-3");
   ASSERT_TRUE(terminal.WaitForScreen([](const std::string& screen) {
     return screen.find("Number to convert : 12-3\nNumber to convert :") != std::string::npos;
   })) << terminal.Capture();
   terminal.SendText("7");
   terminal.SendKeys({"Enter"});
-  ASSERT_TRUE(terminal.WaitForText("In base (2 - 36)  :"));
-  terminal.SendText("8");
-  terminal.SendKeys({"Enter"});
-  ASSERT_TRUE(terminal.WaitForText("To base (2 - 36)  :"));
-  terminal.SendText("2");
-  terminal.SendKeys({"Enter"});
+  Answer(terminal, "In base (2 - 36)  :", "8");
+  Answer(terminal, "To base (2 - 36)  :", "2");
   ASSERT_EQ(terminal.WaitForExit(), 0);
   EXPECT_NE(terminal.Capture().find("7 in base 8 converted to base 2 is 111."), std::string::npos);
 }
@@ -92,9 +88,7 @@ TEST(TerminalDialogue, RunsARestrictedFunction) {
   options.environment.push_back("TARVIK=519067134");
   TmuxSession terminal(options);
   terminal.Start(Program() + " /encode");
-  ASSERT_TRUE(terminal.WaitForText("String to encode :"));
-  terminal.SendText("hi");
-  terminal.SendKeys({"Enter"});
+  Answer(terminal, "String to encode :", "hi");
   ASSERT_EQ(terminal.WaitForExit(), 0);
   const ScreenGrid screen = terminal.CaptureCells();
   const int row = screen.FindRow("HI encoded is 630.");

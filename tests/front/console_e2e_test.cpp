@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "run_program.h"
 #include "tmux_session.h"
@@ -119,6 +120,19 @@ class TerminalTest : public testing::Test {
   void ExpectModesRestored() {
     EXPECT_FALSE(Modes("before").empty());
     EXPECT_EQ(Modes("after"), Modes("before"));
+  }
+  // Waits until the program has put its terminal into raw mode: keys typed
+  // before that are echoed by the terminal itself.
+  bool WaitForRawMode() {
+    std::string tty = tmux.Tmux({"display-message", "-p", "#{pane_tty}"});
+    while (!tty.empty() && (tty.back() == '\n' || tty.back() == '\r')) tty.pop_back();
+    for (int attempt = 0; attempt < 250; ++attempt) {
+      ProcessOptions stty;
+      stty.arguments = {"-F", tty, "-a"};
+      if (RunProcess("stty", stty).output.find(" -icanon") != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
   }
   // Typing an answer and Enter.
   void Answer(std::string_view text) {
@@ -377,6 +391,7 @@ TEST_F(TerminalTest, LineModeOnADumbTerminal) {
 TEST_F(TerminalTest, EchoGoesToTheTerminalWhenOutputIsRedirected) {
   std::string output = ShellQuote(tmux.folder() + "/output");
   Start(std::string(CONSOLE_DRIVER) + " > " + output);
+  ASSERT_TRUE(WaitForRawMode());
   tmux.SendText("abc");
   ASSERT_TRUE(tmux.WaitForText("abc"));
   tmux.SendKeys({"Enter"});

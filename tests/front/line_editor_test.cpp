@@ -247,6 +247,41 @@ TEST(PositionOfTest, WrapsAtTheWidth) {
   EXPECT_EQ(PositionOf(20, 80, 255).column, 36);
 }
 
+struct RewrapCase {
+  const char* name;
+  int prefix;
+  int oldWidth;
+  int newWidth;
+  std::size_t cursor;
+  std::size_t length;
+  int row;
+};
+
+class RowAfterRewrapTest : public testing::TestWithParam<RewrapCase> {};
+
+TEST_P(RowAfterRewrapTest, FollowsTheTerminal) {
+  const RewrapCase& c = GetParam();
+  EXPECT_EQ(RowAfterRewrap(c.prefix, c.oldWidth, c.newWidth, c.cursor, c.length), c.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resize, RowAfterRewrapTest,
+    testing::ValuesIn(std::vector<RewrapCase>{
+        {"InsideTheLine", 20, 80, 30, 15, 100, 1},
+        {"AtTheEnd", 20, 80, 33, 100, 100, 3},
+        // 120 cells fill four rows of 30: the cursor waits at the end of the fourth.
+        {"AtTheEndOfExactRows", 20, 80, 30, 100, 100, 3},
+        // Drawn ending on the last column of 60, so our own break follows the line.
+        {"AfterOurBreak", 20, 60, 50, 40, 40, 2},
+        {"AfterOurBreakOnExactRows", 20, 60, 30, 40, 40, 2},
+        {"InsideALineWithOurBreak", 20, 60, 50, 10, 40, 0},
+        {"EmptyAfterThePrompt", 20, 80, 30, 0, 0, 0},
+        {"EmptyAfterAPromptFillingTheRow", 20, 80, 20, 0, 0, 0},
+        {"NothingAtAll", 0, 80, 30, 0, 0, 0},
+        {"Widened", 20, 30, 120, 101, 101, 1},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RedrawLineTest, RedrawsFromTheLineStartAndPlacesTheCursor) {
   int cursor_row = 0;
   EXPECT_EQ(RedrawLine("abc", 1, 20, 80, "", cursor_row), "\r\x1b[21Gabc\x1b[J\r\x1b[22G");

@@ -43,6 +43,9 @@ void Pipe(int fds[2]) {
 }  // namespace
 
 ProcessResult RunProcess(const std::string& program, const ProcessOptions& options) {
+  // A child that ends without reading all its input gives EPIPE here, not a
+  // SIGPIPE that would end the test.
+  signal(SIGPIPE, SIG_IGN);
   std::string path = FindProgram(program);
   std::vector<std::string> argv{path};
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());

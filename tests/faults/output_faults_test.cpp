@@ -1,0 +1,76 @@
+// Output that cannot be written: standard output closed, a full device, a pipe
+// whose reader has gone. On every path the run ends at once with a non-zero
+// status and prints nothing to standard error, whatever it was about to say.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "faults.h"
+
+namespace tessarin::test {
+namespace {
+
+const std::string kRightCode = "TARVIK=519067134";
+
+struct Path {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::vector<std::string> environment;
+  std::string input;
+};
+
+void PrintTo(const Path& p, std::ostream* os) {
+  *os << p.name;
+}
+
+class OutputFaultTest : public testing::TestWithParam<std::tuple<Path, OutputFault>> {};
+
+TEST_P(OutputFaultTest, EndsWithStatusOne) {
+  const auto& [path, fault] = GetParam();
+  const ProcessResult run =
+      RunWithOutputFault(fault, TESSARIN_BINARY, path.arguments, path.environment, path.input);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnEveryPath, OutputFaultTest,
+    testing::Combine(testing::ValuesIn(std::vector<Path>{
+                         {"Dialogue", {}, {}, "ff\n16\n10\n"},
+                         {"RefusedLine", {}, {}, "1,2\nff\n16\n10\n"},
+                         {"LongResult", {}, {}, std::string(255, 'Z') + "\n36\n2\n"},
+                         {"StopAtEndOfInput", {}, {}, ""},
+                         {"StopOnLongLine", {}, {}, std::string(40000, '1') + "\n"},
+                         {"ShowCode", {"/SHOWCODE"}, {kRightCode}, ""},
+                         {"Encode", {"/ENCODE"}, {kRightCode}, "Z\n"},
+                         {"UnknownOption", {"/"}, {kRightCode}, ""},
+                         {"ForgottenCode", {"/ENCODE"}, {}, ""},
+                     }),
+                     testing::Values(OutputFault::kClosed, OutputFault::kFullDevice,
+                                     OutputFault::kReaderGone)),
+    [](const auto& info) {
+      return std::get<0>(info.param).name + NameOf(std::get<1>(info.param));
+    });
+
+// With both closed, no descriptor the program opens may stand in for them: its
+// output must not become its own input.
+TEST(ClosedStreams, InputAndOutputBothClosedEndWithOne) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"/ENCODE"}}) {
+    std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" <&- >&-", TESSARIN_BINARY};
+    shell.insert(shell.end(), arguments.begin(), arguments.end());
+    const ProcessResult run = RunProcess("sh", {.arguments = shell,
+                                                .environment = {kRightCode},
+                                                .input = {},
+                                                .bound = std::chrono::seconds(10)});
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "");
+  }
+}
+
+}  // namespace
+}  // namespace tessarin::test

@@ -1,0 +1,328 @@
+// The program in odd terminals (1, 10 and 300 columns, a resize while typing,
+// TERM unset or unknown) and under signals while typing and while converting:
+// the line-fit rule and the editor stay right, and the terminal is always left
+// as found: the same modes (stty -g) and the colours reset.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "tmux_session.h"
+
+namespace tessarin::test {
+namespace {
+
+constexpr std::string_view kMarker = "@";  // what the shell prints after the run
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A tmux terminal that runs the program in a shell recording the terminal's
+// modes before and after it, the program's process id, and a marker line once
+// it has ended.
+class Terminal {
+ public:
+  explicit Terminal(int width, int height = 24) : tmux_({.width = width, .height = height}) {}
+
+  // `invocation`: what follows `exec` in the shell: the program, perhaps
+  // behind `env` and with redirections.
+  void Run(const std::string& invocation) {
+    const std::string base = ShellQuote(tmux_.folder() + "/");
+    tmux_.Start("stty -g > " + base + "before; sh -c 'echo $$ > \"$0\"pid; exec \"$@\"' " + base +
+                " " + invocation + "; status=$?; stty -g > " + base + "after; echo; echo " +
+                std::string(kMarker) + "; (exit $status)");
+  }
+
+  std::optional<pid_t> Pid() {
+    const std::string path = tmux_.folder() + "/pid";
+    for (int tries = 0; tries < 250; ++tries) {
+      std::string text = ReadText(path);
+      if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
+      usleep(20000);
+    }
+    return std::nullopt;
+  }
+
+  // Resizes the window and waits until the program's terminal has the new
+  // size (tmux applies it to the terminal a little later), so that keys sent
+  // afterwards come after the program was told.
+  bool Resize(int width, int height) {
+    tmux_.Resize(width, height);
+    std::string tty = tmux_.Tmux({"display-message", "-p", "-t", "test", "#{pane_tty}"});
+    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    const std::string want = std::to_string(height) + " " + std::to_string(width) + "\n";
+    for (int tries = 0; tries < 250; ++tries) {
+      ProcessOptions options;
+      options.arguments = {"-F", tty, "size"};
+      if (RunProcess("stty", options).output == want) return true;
+      usleep(20000);
+    }
+    return false;
+  }
+
+  void Answer(std::string_view text) {
+    tmux_.SendText(text);
+    tmux_.SendKeys({"Enter"});
+  }
+
+  // The rows of the screen, without trailing blanks.
+  std::vector<std::string> Rows() {
+    ScreenGrid grid = tmux_.CaptureCells();
+    std::vector<std::string> rows;
+    for (int row = 0; row < static_cast<int>(grid.rows.size()); ++row) {
+      rows.push_back(grid.Text(row));
+    }
+    return rows;
+  }
+
+  // The rows just above the marker's blank line.
+  std::vector<std::string> RowsBeforeMarker(std::size_t count) {
+    std::vector<std::string> rows = Rows();
+    auto marker = std::find(rows.rbegin(), rows.rend(), std::string(kMarker));
+    if (marker == rows.rend()) return {};
+    const auto end = marker.base() - 2;  // the marker, and the blank line of `echo`
+    if (end - rows.begin() < static_cast<long>(count)) return {};
+    return {end - static_cast<long>(count), end};
+  }
+
+  // Modes as found, and what the shell prints after the run in no colour.
+  void ExpectRestored() {
+    const std::string before = ReadText(tmux_.folder() + "/before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(ReadText(tmux_.folder() + "/after"), before);
+    ScreenGrid screen = tmux_.CaptureCells();
+    int row = -1;
+    for (int r = 0; r < static_cast<int>(screen.rows.size()); ++r) {
+      if (screen.Text(r) == kMarker) row = r;
+    }
+    ASSERT_GE(row, 0) << tmux_.Capture();
+    EXPECT_EQ(screen.At(row, 0).foreground, -1);
+    EXPECT_EQ(screen.At(row, 0).background, -1);
+    EXPECT_FALSE(screen.At(row, 0).blink);
+  }
+
+  TmuxSession& tmux() { return tmux_; }
+  std::string Path(const std::string& name) const { return tmux_.folder() + "/" + name; }
+
+ private:
+  TmuxSession tmux_;
+};
+
+std::string Program() {
+  return ShellQuote(TESSARIN_BINARY);
+}
+
+// One column: every character has a row of its own, and a line end after the
+// last column moves down one row only, so the result line is its characters
+// one under the other (a blank row for each blank).
+TEST(NarrowTerminal, OneColumn) {
+  Terminal terminal(1, 60);
+  terminal.Run(Program());
+  ASSERT_TRUE(terminal.tmux().WaitForText(":"));
+  for (const char* answer : {"ff", "16", "10"}) terminal.Answer(answer);
+  ASSERT_EQ(terminal.tmux().WaitForExit(), 0) << terminal.tmux().Capture();
+  const std::string line = "FF in base 16 converted to base 10 is 255.";
+  std::vector<std::string> want;
+  for (char c : line) want.push_back(c == ' ' ? "" : std::string(1, c));
+  EXPECT_EQ(terminal.RowsBeforeMarker(want.size()), want) << terminal.tmux().Capture();
+  terminal.ExpectRestored();
+}
+
+// Ten columns: the 20-character prompt fills two rows, the answer wraps over
+// three and is edited in its first row; in the result line each text that
+// does not fit in the rest of its row starts a new one.
+TEST(NarrowTerminal, TenColumns) {
+  Terminal terminal(10, 40);
+  terminal.Run(Program());
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to"));
+  terminal.tmux().SendText(std::string(25, '1'));
+  ASSERT_TRUE(terminal.tmux().WaitForText("11111\n"));
+  terminal.tmux().SendKeys({"Home"});
+  terminal.Answer("0");
+  terminal.Answer("2");
+  terminal.Answer("10");
+  ASSERT_EQ(terminal.tmux().WaitForExit(), 0) << terminal.tmux().Capture();
+  EXPECT_EQ(terminal.RowsBeforeMarker(8),
+            (std::vector<std::string>{"0111111111", "1111111111", "11111", " in base 2",
+                                      " converted", " to base", "10 is", "16777215."}))
+      << terminal.tmux().Capture();
+  terminal.ExpectRestored();
+}
+
+// Three hundred columns: 255 typed characters stay on the prompt's row, and
+// the result line breaks only before the text that no longer fits.
+TEST(WideTerminal, ThreeHundredColumns) {
+  Terminal terminal(300, 24);
+  terminal.Run(Program());
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to convert :"));
+  const std::string ones(255, '1');
+  terminal.tmux().SendText(ones);
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to convert : " + ones));
+  terminal.tmux().SendKeys({"Enter"});
+  terminal.Answer("2");
+  terminal.Answer("16");
+  ASSERT_EQ(terminal.tmux().WaitForExit(), 0) << terminal.tmux().Capture();
+  EXPECT_EQ(terminal.RowsBeforeMarker(2),
+            (std::vector<std::string>{ones + " in base 2 converted to base 16 is",
+                                      "7" + std::string(63, 'F') + "."}));
+  terminal.ExpectRestored();
+}
+
+// The screen's rows from the one that starts with `start`, joined: a line
+// wrapped at the width reads as one text again.
+std::string JoinedFrom(const std::vector<std::string>& rows, std::string_view start) {
+  std::string joined;
+  bool found = false;
+  for (const std::string& row : rows) {
+    found = found || row.starts_with(start);
+    if (found) joined += row;
+  }
+  return joined;
+}
+
+TEST(ResizedTerminal, EditorFollowsNarrowingAndWidening) {
+  Terminal terminal(80, 30);
+  terminal.Run(Program());
+  const std::string prompt = "Number to convert : ";
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to convert :"));
+  terminal.tmux().SendText(std::string(100, '1'));
+  ASSERT_TRUE(terminal.tmux().WaitForText(std::string(40, '1') + "\n"));
+  ASSERT_TRUE(terminal.Resize(30, 30));
+  terminal.tmux().SendKeys({"Home"});
+  terminal.tmux().SendText("0");
+  terminal.tmux().SendKeys({"End"});
+  terminal.tmux().SendText("0");
+  const std::string typed = "0" + std::string(99, '1') + "0";
+  ASSERT_TRUE(terminal.tmux().WaitForScreen([&](const std::string&) {
+    return JoinedFrom(terminal.Rows(), "Number to").starts_with(prompt + typed);
+  })) << terminal.tmux().Capture();
+  ASSERT_TRUE(terminal.Resize(120, 30));
+  terminal.tmux().SendKeys({"Left", "Left"});
+  terminal.tmux().SendText("0");
+  const std::string edited = "0" + std::string(98, '1') + "00";
+  ASSERT_TRUE(terminal.tmux().WaitForScreen([&](const std::string&) {
+    return JoinedFrom(terminal.Rows(), "Number to").starts_with(prompt + edited);
+  })) << terminal.tmux().Capture();
+  terminal.tmux().SendKeys({"Enter"});
+  terminal.Answer("2");
+  terminal.Answer("16");
+  ASSERT_EQ(terminal.tmux().WaitForExit(), 0) << terminal.tmux().Capture();
+  // (2^98 - 1) x 4, and the number exactly as typed.
+  EXPECT_EQ(terminal.RowsBeforeMarker(2),
+            (std::vector<std::string>{edited + " in base 2",
+                                      " converted to base 16 is FFFFFFFFFFFFFFFFFFFFFFFFC."}))
+      << terminal.tmux().Capture();
+  terminal.ExpectRestored();
+}
+
+// Without TERM the terminal's own line mode reads, and nothing is coloured.
+TEST(TerminalType, UnsetReadsInLineModeWithoutEscapes) {
+  Terminal terminal(80);
+  terminal.Run("env -u TERM " + Program());
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to convert :"));
+  for (const char* answer : {"ff", "16", "10"}) terminal.Answer(answer);
+  ASSERT_EQ(terminal.tmux().WaitForExit(), 0) << terminal.tmux().Capture();
+  EXPECT_EQ(terminal.RowsBeforeMarker(1),
+            std::vector<std::string>{"FF in base 16 converted to base 10 is 255."});
+  EXPECT_EQ(terminal.tmux().CaptureEscapes().find('\x1b'), std::string::npos);
+  terminal.ExpectRestored();
+}
+
+// A TERM of no known terminal: the same ANSI terminal as any other.
+TEST(TerminalType, UnknownStillEditsAndColours) {
+  Terminal terminal(80);
+  terminal.Run("env TERM=no-such-terminal " + Program());
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to convert :"));
+  terminal.tmux().SendText("fx");
+  terminal.tmux().SendKeys({"Left"});
+  terminal.Answer("f");
+  terminal.Answer("16");
+  terminal.Answer("10");
+  ASSERT_EQ(terminal.tmux().WaitForExit(), 0) << terminal.tmux().Capture();
+  EXPECT_EQ(terminal.RowsBeforeMarker(1),
+            std::vector<std::string>{"FF in base 16 converted to base 10 is 255."});
+  EXPECT_NE(terminal.tmux().CaptureEscapes().find('\x1b'), std::string::npos);
+  terminal.ExpectRestored();
+}
+
+struct SignalCase {
+  const char* name;
+  int number;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SignalTest : public testing::TestWithParam<SignalCase> {};
+
+// While the editor holds the terminal in raw mode.
+TEST_P(SignalTest, WhileTypingRestoresTheTerminal) {
+  Terminal terminal(80);
+  terminal.Run(Program());
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to convert :"));
+  terminal.tmux().SendText("12");
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to convert : 12"));
+  const std::optional<pid_t> pid = terminal.Pid();
+  ASSERT_TRUE(pid);
+  ASSERT_EQ(kill(*pid, GetParam().number), 0);
+  if (GetParam().number == SIGINT) {
+    // Outside the keyboard's Ctrl+C too, an interrupt while typing is a break.
+    ASSERT_TRUE(terminal.tmux().WaitForText("12*Break*")) << terminal.tmux().Capture();
+    ASSERT_TRUE(terminal.tmux().WaitForText("Hit any key to return to system"));
+    std::optional<int> status;
+    for (int tries = 0; tries < 20 && !status; ++tries) {
+      terminal.tmux().SendText("q");
+      status = terminal.tmux().WaitForExit(250ms);
+    }
+    EXPECT_EQ(status, 130);
+  } else {
+    EXPECT_EQ(terminal.tmux().WaitForExit(), 128 + GetParam().number);
+  }
+  terminal.ExpectRestored();
+}
+
+// While converting a 32,767-digit number piped in. The conversion may beat the
+// signal: then the run ends normally, and the terminal must be right all the
+// same.
+TEST_P(SignalTest, WhileConvertingRestoresTheTerminal) {
+  Terminal terminal(80);
+  std::ofstream(terminal.Path("answers")) << std::string(32767, '9') << "\n10\n36\n";
+  terminal.Run(Program() + " < " + ShellQuote(terminal.Path("answers")));
+  const std::optional<pid_t> pid = terminal.Pid();
+  ASSERT_TRUE(pid);
+  ASSERT_TRUE(terminal.tmux().WaitForText("To base (2 - 36)  :", 10s));
+  const bool sent = kill(*pid, GetParam().number) == 0;
+  const std::optional<int> status = terminal.tmux().WaitForExit(30s);
+  ASSERT_TRUE(status);
+  if (*status == 0) {
+    // The result line's end: (10^32767 - 1) mod 36 is 27, the symbol R.
+    const std::vector<std::string> last = terminal.RowsBeforeMarker(1);
+    ASSERT_EQ(last.size(), 1u) << terminal.tmux().Capture();
+    EXPECT_TRUE(last[0].ends_with("R.")) << terminal.tmux().Capture();
+  } else {
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(*status, 128 + GetParam().number);
+  }
+  terminal.ExpectRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
+                         testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP},
+                                         SignalCase{"Interrupt", SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tessarin::test
