@@ -303,7 +303,14 @@ TEST_P(SignalTest, WhileConvertingRestoresTheTerminal) {
   terminal.Run(Program() + " < " + ShellQuote(terminal.Path("answers")));
   const std::optional<pid_t> pid = terminal.Pid();
   ASSERT_TRUE(pid);
-  ASSERT_TRUE(terminal.tmux().WaitForText("To base (2 - 36)  :", 10s));
+  // A quick conversion may end the run, its long result line scrolling the
+  // prompt away, before the screen is first looked at: the marker shows it.
+  ASSERT_TRUE(terminal.tmux().WaitForScreen(
+      [](const std::string& screen) {
+        return screen.find("To base (2 - 36)  :") != std::string::npos ||
+               screen.find(kMarker) != std::string::npos;
+      },
+      10s));
   const bool sent = kill(*pid, GetParam().number) == 0;
   const std::optional<int> status = terminal.tmux().WaitForExit(30s);
   ASSERT_TRUE(status);
