@@ -125,6 +125,9 @@ struct Console::State {
   // Redirected input.
   FdSource input_source{kStdin};
   LineSource lines{input_source};
+  // Keys read but not yet used: what is typed or pasted past an Enter
+  // belongs to the next answer.
+  std::string keys_ahead;
   // The editor's view of the echoed line.
   int prefix = 0;
   int cursor_row = 0;
@@ -263,6 +266,7 @@ void Console::State::Break(const LineEditor& editor) {
   ScreenWriter& echo_to = Echo();
   echo_to.WriteRaw("*Break*");
   echo_to.Flush();
+  keys_ahead.clear();
   tcflush(kStdin, TCIFLUSH);
   terminal::ReportInterrupts(false);
   terminal::RestoreModes();
@@ -283,7 +287,7 @@ std::string Console::State::EditedLine() {
   if (!terminal::EnterRawMode(kStdin)) return LineModeLine();
   terminal::ReportInterrupts(true);
   LineEditor editor;
-  std::string pending;
+  std::string& pending = keys_ahead;
   for (;;) {
     if (pending.empty()) {
       if (WaitFor(kStdin, -1) == Ready::kEvent) {

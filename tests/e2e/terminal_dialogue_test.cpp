@@ -83,6 +83,21 @@ TEST(TerminalDialogue, KeepsARefusedAnswerInSight) {
   EXPECT_NE(terminal.Capture().find("7 in base 8 converted to base 2 is 111."), std::string::npos);
 }
 
+// Keys that arrive past an Enter, as a paste brings them, belong to the next
+// answers.
+TEST(TerminalDialogue, TakesAnswersPastedAtOnce) {
+  TmuxSession terminal;
+  terminal.Start(Program());
+  ASSERT_TRUE(terminal.WaitForText("Number to convert :"));
+  terminal.SendText("ff\r16\r10\r");
+  ASSERT_EQ(terminal.WaitForExit(), 0) << terminal.Capture();
+  const std::string screen = terminal.Capture();
+  EXPECT_NE(screen.find("Number to convert : ff\nIn base (2 - 36)  : 16\nTo base (2 - 36)  : 10\n"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("FF in base 16 converted to base 10 is 255."), std::string::npos);
+}
+
 TEST(TerminalDialogue, RunsARestrictedFunction) {
   TmuxOptions options;
   options.environment.push_back("TARVIK=519067134");
