@@ -608,6 +608,84 @@ void BarrettStep(Word* y, Word* q, const BigDivisor& d, std::vector<Word>& work)
 
 }  // namespace
 
+namespace detail {
+inline Word DivideStep(Word u1, Word u0, Word d, Word v, Word& remainder);
+}  // namespace detail
+
+namespace {
+
+bool UsesLongDivision(std::size_t n, const MultiplyCutoffs& cutoffs) {
+  return n >= 2 && n < cutoffs.barrett;
+}
+
+// r += a * m over n words by the fastest kernel at hand; returns the carry.
+Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
+#if TESSARIN_X86_64
+  if (n >= 4 && HasCarryChains()) return AddMultiplyWordFast(r, a, n, m);
+#endif
+  return detail::AddMultiplyWord(r, a, n, m);
+}
+
+// Long division of u (size words, size >= n >= 2) by the normalised divisor
+// of d: q (size - n + 1 words) gets the quotient, the low n words of u the
+// remainder. Each quotient word is estimated from the top two words of the
+// partial remainder and the top two of the divisor, which leaves it at most
+// two too large, and u - q d comes from one multiply-add row by the
+// complement: u - q d = u + q (B^n - 1 - d) + q - q B^n.
+void LongDivide(Word* u, std::size_t size, Word* q, const BigDivisor& d) {
+  const std::size_t n = d.normalized.size();
+  const Word d1 = d.normalized[n - 1], d0 = d.normalized[n - 2];
+  Word high = 0;  // the word above the window, zero at the start
+  for (std::size_t j = size - n + 1; j-- > 0;) {
+    Word* w = u + j;  // the window is high : w[n-1] ... w[0]
+    Word estimate;
+    if (high >= d1) {
+      estimate = ~Word{0};
+    } else {
+      Word rest;
+      estimate = detail::DivideStep(high, w[n - 1], d1, d.top.reciprocal, rest);
+      // Knuth's test with the second divisor word: at most two steps down.
+      while (DoubleWord{estimate} * d0 > ((DoubleWord{rest} << kWordBits) | w[n - 2])) {
+        --estimate;
+        rest += d1;
+        if (rest < d1) break;  // rest no longer fits a word: the test holds
+      }
+    }
+    Word top = high + AddMultiplyRow(w, d.complement.data(), n, estimate);
+    top += AddCarry(w, n, estimate);
+    top -= estimate;
+    for (int step = 0; top != 0; ++step) {  // negative: the estimate was too large
+      assert(step < 2);
+      top += AddWords(w, w, d.normalized.data(), n);
+      --estimate;
+    }
+    q[j] = estimate;
+    high = w[n - 1];  // the top of the next window
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// remainder = the n normalised words rest shifted back, above the dividend's
+// low zeroWords words.
+void SetRemainder(const std::vector<Word>& a, const BigDivisor& d, const Word* rest,
+                  Natural& remainder) {
+  const std::size_t n = d.normalized.size();
+  const std::size_t z = d.zeroWords;
+  std::vector<Word> r(z + n + 1, 0);
+  std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(z), r.begin());
+  for (std::size_t i = 0; i < n; ++i) {
+    const Word word = rest[i];
+    r[z + i] |= d.shift ? word >> d.shift : word;
+    if (d.shift && i > 0) r[z + i - 1] |= word << (64 - d.shift);
+  }
+  SetWords(remainder, std::move(r));
+}
+
+}  // namespace
+
 void Trim(Natural& x) {
   x.words.resize(TrimmedSize(x.words.data(), x.words.size()));
 }
@@ -700,6 +778,13 @@ BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs
     }
     d.normalized[0] <<= d.shift;
   }
+  if (UsesLongDivision(n, cutoffs)) {
+    d.complement.resize(n);
+    std::transform(d.normalized.begin(), d.normalized.end(), d.complement.begin(),
+                   [](Word word) { return ~word; });
+    d.top = MakeWordDivisor(d.normalized.back());
+    return d;
+  }
   d.reciprocal.resize(n + 1);
   detail::Reciprocal(d.reciprocal.data(), d.normalized.data(), n, cutoffs);
   return d;
@@ -723,6 +808,14 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
     if (d.shift) y[i + 1] = word >> (64 - d.shift);
   }
   std::size_t top = TrimmedSize(y.data(), m + 1);
+  if (!d.complement.empty()) {
+    std::vector<Word> q(top >= n ? top - n + 1 : 0, 0);
+    if (top >= n) LongDivide(y.data(), top, q.data(), d);
+    y.resize(n);  // the remainder, or the dividend itself when shorter
+    SetRemainder(a, d, y.data(), remainder);
+    SetWords(quotient, std::move(q));
+    return;
+  }
   // Blocks of n words from the bottom; each step divides 2n words < d 2^(64 n).
   const std::size_t blocks = std::max<std::size_t>((top + n - 1) / n, 1);
   std::vector<Word> q(blocks * n, 0);
@@ -750,16 +843,8 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
     }
     BarrettStep(window.data(), q.data() + block * n, d, work);
   }
-  // Remainder: the window's low n words shifted back, above the zero words.
-  std::vector<Word> r(z + n + 1, 0);
-  std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(z), r.begin());
-  for (std::size_t i = 0; i < n; ++i) {
-    const Word word = window[i];
-    r[z + i] |= d.shift ? word >> d.shift : word;
-    if (d.shift && i > 0) r[z + i - 1] |= word << (64 - d.shift);
-  }
+  SetRemainder(a, d, window.data(), remainder);
   SetWords(quotient, std::move(q));
-  SetWords(remainder, std::move(r));
 }
 
 void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natural& quotient,

@@ -29,6 +29,10 @@ struct MultiplyCutoffs {
   std::size_t squareKaratsuba = 56;
   std::size_t wrapSplit = 96;  // products mod 2^(64 m) - 1 halve m from here up
   std::size_t toom3 = 200;     // balanced products cut in three from here up
+  // Divisors of this many words and more get a reciprocal and Barrett steps;
+  // below it long division by words is faster, being one multiply-add row per
+  // quotient word with no product overheads.
+  std::size_t barrett = 1200;
 };
 
 // Drops leading zero words, restoring the invariant.
@@ -72,21 +76,28 @@ void Subtract(const Natural& a, const Natural& b, Natural& difference);
 
 // A large divisor prepared for many divisions: its trailing zero words are set
 // aside (dividing by them is a word shift), the rest is shifted to have its
-// top bit set, and an approximate reciprocal of that is computed once.
+// top bit set, and an approximate reciprocal of that is computed once. Below
+// the Barrett cutoff long division by words costs less than the reciprocal's
+// products: such a divisor keeps the complement of its words and the
+// reciprocal of its top word instead.
 struct BigDivisor {
   std::size_t zeroWords = 0;     // the divisor is odd part * 2^(64 * zeroWords)
   int shift = 0;                 // bits the odd part is shifted up to normalise it
   std::vector<Word> normalized;  // odd part << shift, top bit set, n words
   std::vector<Word> reciprocal;  // n + 1 words, within 3 below 2^(128 n) / normalized
+  std::vector<Word> complement;  // ~normalized, for long division; empty with a reciprocal
+  WordDivisor top{};             // the top word of normalized, for long division
   MultiplyCutoffs cutoffs;
 };
 
-// divisor must not be zero. Cost: about three products of the divisor's size.
+// divisor must not be zero. Cost: about two products of the divisor's size,
+// nothing much below the Barrett cutoff.
 BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs = {});
 
 // quotient = dividend / d, remainder = dividend mod d, for any dividend; the
 // results must be distinct from each other (they may be the dividend). Cost:
-// two products of the divisor's size per divisor length of quotient.
+// two products of the divisor's size per divisor length of quotient; below the
+// Barrett cutoff one row of multiply-add per quotient word.
 void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder);
 
 // The same division for a quotient of m words well below the divisor's n:

@@ -258,9 +258,11 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
   }
   Natural high, low;
   const Natural& power = powers.Power(at);
-  if (!padded && 2 * y.words.size() < 3 * power.words.size()) {
+  if (!padded && 2 * y.words.size() < 3 * power.words.size() &&
+      power.words.size() >= cutoffs.multiply.barrett) {
     // The left edge of the tree, where the quotient is short: the power's
-    // full reciprocal would cost more than this one division saves.
+    // full reciprocal would cost more than this one division saves. A power
+    // below the Barrett cutoff has none; its long division costs no more.
     DivideShortQuotient(y, power, high, low, cutoffs.multiply);
   } else {
     Divide(y, powers.Divisor(at), high, low);

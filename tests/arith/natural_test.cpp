@@ -23,8 +23,10 @@ struct CutoffCase {
   MultiplyCutoffs cutoffs;
 };
 
-const std::vector<CutoffCase> kCutoffCases = {
-    {"Lowest", {2, 2, 2, 5}}, {"Three", {3, 3, 3, 7}}, {"Low", {5, 7, 8, 12}}, {"Default", {}}};
+const std::vector<CutoffCase> kCutoffCases = {{"Lowest", {2, 2, 2, 5, 1}},
+                                              {"Three", {3, 3, 3, 7, 1}},
+                                              {"Low", {5, 7, 8, 12, 20}},
+                                              {"Default", {}}};
 
 class NaturalTest : public ::testing::TestWithParam<CutoffCase> {
  protected:
@@ -206,6 +208,39 @@ TEST_P(NaturalTest, DivideNearMultiplesOfTheDivisor) {
       Subtract(q, Natural{{1}}, qLess);
       EXPECT_EQ(gotQ.words, qLess.words);
       EXPECT_EQ(gotR.words, dLess.words);
+    }
+  }
+}
+
+TEST_P(NaturalTest, DivideWhereQuotientWordsAreEstimatedHigh) {
+  // A divisor topped by all ones or by a lone top bit, against dividends of
+  // all ones and d (B^k - 1) + d - 1: a quotient word of B - 1, a top word of
+  // the partial remainder equal to the divisor's, and estimates that the
+  // second divisor word has to bring down.
+  for (std::size_t dn : {2, 3, 7, 30}) {
+    for (const Word top : {~Word{0}, Word{1} << 63, (Word{1} << 63) + 1}) {
+      for (const Word second : {Word{0}, ~Word{0}, Word{1} << 63}) {
+        Natural d = RandomNatural(random_, dn);
+        d.words[dn - 1] = top;
+        d.words[dn - 2] = second;
+        const BigDivisor divisor = MakeBigDivisor(d, cutoffs());
+        Natural ones{std::vector<Word>(3 * dn, ~Word{0})};
+        Natural allOnesQuotient{std::vector<Word>(dn + 1, ~Word{0})};
+        Natural dLess, product, edge;
+        Subtract(d, Natural{{1}}, dLess);
+        Multiply(d, allOnesQuotient, product);
+        Add(product, dLess, edge);
+        for (const Natural& a : {ones, edge, product}) {
+          Natural q, r;
+          Divide(a, divisor, q, r);
+          Mpz ma, md, mq, mr;
+          ToMpz(a, ma);
+          ToMpz(d, md);
+          mpz_fdiv_qr(mq.get(), mr.get(), ma.get(), md.get());
+          ASSERT_EQ(q.words, FromMpz(mq).words) << dn << " " << top << " " << second;
+          ASSERT_EQ(r.words, FromMpz(mr).words) << dn << " " << top << " " << second;
+        }
+      }
     }
   }
 }

@@ -28,7 +28,7 @@ struct CutoffCase {
 };
 
 const std::vector<CutoffCase> kCutoffCases = {
-    {"Lowest", {1, 1, {2, 2, 2, 5}}}, {"Low", {30, 3, {3, 4, 6, 9}}}, {"Default", {}}};
+    {"Lowest", {1, 1, {2, 2, 2, 5, 1}}}, {"Low", {30, 3, {3, 4, 6, 9, 8}}}, {"Default", {}}};
 
 void PrintTo(const CutoffCase& c, std::ostream* os) {
   *os << c.name;

@@ -41,7 +41,7 @@ struct CutoffCase {
 
 // The engine's paths, all of them taken on small numbers by the low cutoffs.
 const std::vector<CutoffCase> kCutoffCases = {
-    {"Lowest", {1, 1, {2, 2, 2, 5}}}, {"Low", {9, 2, {3, 3, 4, 8}}}, {"Default", {}}};
+    {"Lowest", {1, 1, {2, 2, 2, 5, 1}}}, {"Low", {9, 2, {3, 3, 4, 8}}}, {"Default", {}}};
 
 // The paper method runs once per input (it is the slow side); the engine runs
 // at each set of cutoffs and must give the same outcome.
