@@ -11,7 +11,9 @@ static char number[70000];
 static char base[64];
 static char to_base[64];
 
-static void chomp(char* line) { line[strcspn(line, "\r\n")] = '\0'; }
+static void chomp(char* line) {
+  line[strcspn(line, "\r\n")] = '\0';
+}
 
 int main(void) {
   if (!fgets(number, sizeof number, stdin) || !fgets(base, sizeof base, stdin) ||

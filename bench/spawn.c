@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     clock_gettime(CLOCK_MONOTONIC, &end);
     close(fds[0]);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 3;
-    const double seconds = (double)(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
+    const double seconds =
+        (double)(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
     printf("%.9f %ld\n", seconds, usage.ru_maxrss);
   }
   return 0;
