@@ -140,7 +140,13 @@ Console::State::State()
       out(out_sink, output_is_terminal && !dumb && !ColorRefused(), output_is_terminal) {
   // A closed descriptor tests as no terminal above, as /dev/null does.
   terminal::HoldStandardStreams();
-  terminal::InstallSignalHandlers();
+  // With no terminal at either end there is nothing to restore on a signal,
+  // and its default action is right; scripted runs skip the set-up.
+  if (input_is_terminal || output_is_terminal) {
+    terminal::InstallSignalHandlers();
+  } else {
+    terminal::IgnoreBrokenPipes();
+  }
   resizes_seen = terminal::ResizeCount();
   if (output_is_terminal) out.SetWidth(terminal::WindowWidth(kStdout));
   if (input_is_terminal && !output_is_terminal) {

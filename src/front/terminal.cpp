@@ -129,7 +129,7 @@ void InstallSignalHandlers() {
     state.pipe_read = fds[0];
     state.pipe_write = fds[1];
   }
-  signal(SIGPIPE, SIG_IGN);
+  IgnoreBrokenPipes();
   for (int signal_number : kEndingSignals) {
     // A signal ignored by whoever started us (nohup, a background job) stays so.
     struct sigaction found {};
@@ -139,6 +139,10 @@ void InstallSignalHandlers() {
   Handle(SIGTSTP, OnSuspend);
   Handle(SIGCONT, OnResume);
   Handle(SIGWINCH, OnResize);
+}
+
+void IgnoreBrokenPipes() {
+  signal(SIGPIPE, SIG_IGN);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

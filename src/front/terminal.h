@@ -23,6 +23,9 @@ void HoldStandardStreams();
 // and re-enters raw mode on resume; SIGWINCH and the resume are reported
 // through SignalFd. SIGPIPE is ignored.
 void InstallSignalHandlers();
+// SIGPIPE ignored, so that a write to a pipe whose reader has gone fails
+// instead of killing the program: all a run without a terminal needs.
+void IgnoreBrokenPipes();
 
 // Writes all bytes, retrying after interruptions. False when the write
 // failed (a closed pipe, a full disk).
