@@ -7,9 +7,8 @@ namespace tessarin {
 namespace {
 
 std::string CheckBase(const std::string& text) {
-  const int value = BaseValue(text);
-  if (!IsDigitsOnly(text) || value < 2 || value > 36) RaiseStop(kIllegalFunctionCall);
-  return std::to_string(value);
+  if (!IsBaseText(text)) RaiseStop(kIllegalFunctionCall);
+  return std::to_string(BaseValue(text));
 }
 
 }  // namespace

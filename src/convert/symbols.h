@@ -35,13 +35,6 @@ constexpr bool IsUpperLetter(char c) {
   return c >= 'A' && c <= 'Z';
 }
 
-constexpr bool IsDigitsOnly(std::string_view text) {
-  for (char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
-
 // Value of a text of digits, for any length: leading zeros count nothing, and
 // anything above 36 reads as 37, the first value out of range; so does a text
 // with any character that is not a digit, which keeps the sum in range whatever
@@ -54,6 +47,12 @@ constexpr int BaseValue(std::string_view digits) {
     if (value > 36) return 37;
   }
   return value;
+}
+
+// Whether text names a base the program works in: digits only, 2 to 36.
+constexpr bool IsBaseText(std::string_view text) {
+  const int value = BaseValue(text);
+  return value >= 2 && value <= 36;
 }
 
 }  // namespace tessarin

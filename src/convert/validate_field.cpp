@@ -24,11 +24,6 @@ bool NumIsValid(const std::string& num) {
   return hasSymbol != 0 && other == 0;
 }
 
-bool BaseIsValid(const std::string& base) {
-  const int value = BaseValue(base);
-  return IsDigitsOnly(base) && value >= 2 && value <= 36;
-}
-
 // Every digit and letter of num must stand below the base; other characters
 // (the blanks between digit groups) are passed over.
 bool SymbolsFitBase(const std::string& num, int base) {
@@ -44,10 +39,10 @@ void ValidateField(const std::string& fieldKey, const Answers& answers, int& ok)
   if (fieldKey == "Num") {
     ok = NumIsValid(answers.Num);
   } else if (fieldKey == "Base") {
-    ok = BaseIsValid(answers.Base) && SymbolsFitBase(answers.Num, BaseValue(answers.Base));
+    ok = IsBaseText(answers.Base) && SymbolsFitBase(answers.Num, BaseValue(answers.Base));
   } else if (fieldKey == "ToBase") {
-    ok = BaseIsValid(answers.ToBase) &&
-         !(IsDigitsOnly(answers.Base) && BaseValue(answers.ToBase) == BaseValue(answers.Base));
+    // A Base that is no base text reads as 37, which no valid ToBase equals.
+    ok = IsBaseText(answers.ToBase) && BaseValue(answers.ToBase) != BaseValue(answers.Base);
   }
 }
 

@@ -14,13 +14,14 @@ struct Question {
   const char* prompt;
   int answerColor;
   std::string Answers::*answer;
+  bool upperCased;  // the number is; the bases stay as typed
   const char* fieldKey;
 };
 
 constexpr Question kQuestions[] = {
-    {"Number to convert : ", kLightBlue, &Answers::Num, "Num"},
-    {"In base (2 - 36)  : ", kLightGreen, &Answers::Base, "Base"},
-    {"To base (2 - 36)  : ", kYellow, &Answers::ToBase, "ToBase"},
+    {"Number to convert : ", kLightBlue, &Answers::Num, true, "Num"},
+    {"In base (2 - 36)  : ", kLightGreen, &Answers::Base, false, "Base"},
+    {"To base (2 - 36)  : ", kYellow, &Answers::ToBase, false, "ToBase"},
 };
 
 void Ask(Console& console, const Question& question, Answers& answers) {
@@ -30,7 +31,7 @@ void Ask(Console& console, const Question& question, Answers& answers) {
     console.SetColor(question.answerColor);
     std::string& answer = answers.*question.answer;
     answer = console.ReadItem();
-    if (question.answer == &Answers::Num) answer = UpperCase(answer);
+    if (question.upperCased) answer = UpperCase(answer);
     ValidateField(question.fieldKey, answers, answers.Ok);
   } while (answers.Ok == 0);
 }
