@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 
 namespace tessarin {
 namespace {

@@ -1,6 +1,6 @@
 #include "convert/conversion_input.h"
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "convert/symbols.h"
 
 namespace tessarin {

@@ -1,6 +1,11 @@
 // Base conversion: the digit alphabet ('0' to '9', then 'A' to 'Z' for 10 to
 // 35), the conversion of a whole number between any two bases from 2 to 36,
 // and the tests that the dialogue's three answers must pass.
+//
+// What the program runs: this header (ConvertNumber on the word engine, and
+// ValidateField). The exact paper reference that the tests hold ConvertNumber
+// to, DigitSymbol and ConvertOnPaper, is declared in paper_conversion.h and
+// built as the library tessarin_reference, which the program never links.
 #pragma once
 
 #include <string>
@@ -16,11 +21,6 @@ struct Answers {
   std::string Result;  // the converted number
   int Ok = 0;          // 1 when the last answer tested is valid, else 0
 };
-
-// Mode "Decimal": one symbol to the decimal text of its value ('F' -> "15").
-// Mode "Other Base": a value text to its symbol ("15" -> 'F'). Any other mode
-// leaves out as it was. in and out may be the same text.
-void DigitSymbol(const std::string& mode, const std::string& in, std::string& out);
 
 // num, written in base (a decimal text, 2 to 36), written in base toBase.
 // Blanks in num separate digit groups and are skipped; lower-case letters count

@@ -6,7 +6,7 @@
 // term, and a leading '0' symbol's term is a row of zeros as long as the
 // power base^(n - 1); every other term is no longer than the value itself.
 #include "arith/radix.h"
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "convert/conversion_input.h"
 #include "convert/convert.h"
 #include "convert/fast_conversion.h"

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "arith/stop.h"
-#include "convert/convert.h"
+#include "base/stop.h"
+#include "convert/paper_conversion.h"
 #include "convert/symbols.h"
 
 namespace tessarin {

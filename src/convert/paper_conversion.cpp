@@ -1,7 +1,7 @@
 #include "convert/paper_conversion.h"
 
 #include "arith/digits.h"
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "convert/conversion_input.h"
 #include "convert/convert.h"
 

@@ -10,6 +10,11 @@
 
 namespace tessarin {
 
+// Mode "Decimal": one symbol to the decimal text of its value ('F' -> "15").
+// Mode "Other Base": a value text to its symbol ("15" -> 'F'). Any other mode
+// leaves out as it was. in and out may be the same text.
+void DigitSymbol(const std::string& mode, const std::string& in, std::string& out);
+
 // The same contract, texts and stops as ConvertNumber, except that the
 // decimal value passes through a digit string and so stops at the text limit.
 void ConvertOnPaper(const std::string& num, const std::string& base, const std::string& toBase,

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "front/item_parser.h"
 #include "front/keys.h"
 #include "front/line_editor.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 
 namespace tessarin {
 

@@ -1,7 +1,7 @@
 // The program's entry: the one place a Stop is caught.
 #include <new>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "front/console.h"
 #include "front/main_flow.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 
 namespace tessarin {
 

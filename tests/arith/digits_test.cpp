@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "digit_oracle.h"
 
 namespace tessarin {

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "convert/convert.h"
+#include "convert/paper_conversion.h"
 
 namespace tessarin {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "convert/convert.h"
 #include "convert/fast_conversion.h"
 #include "convert/paper_conversion.h"

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "faults.h"
 #include "front/item_parser.h"
 #include "transcript.h"

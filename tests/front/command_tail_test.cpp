@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "front/console.h"
 
 namespace tessarin {

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "front/console.h"
 #include "front/title.h"
 

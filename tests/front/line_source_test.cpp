@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 
 namespace tessarin {
 namespace {

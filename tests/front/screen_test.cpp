@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 
 namespace tessarin {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "convert/convert.h"
 #include "front/console.h"
 #include "front/item_parser.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "convert/convert.h"
 #include "convert/paper_conversion.h"
 

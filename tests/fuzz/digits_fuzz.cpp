@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "arith/digits.h"
-#include "arith/stop.h"
+#include "base/stop.h"
 #include "digit_oracle.h"
 
 namespace tessarin {
