@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,12 +46,18 @@ class Console {
 
   // Reads one answer: no prompt, one line typed (or taken from redirected
   // input), a line end, then the item of that line. A line that holds more
-  // than one item is refused with "Redo from start" and read again.
-  std::string ReadItem();
+  // than one item is refused with "Redo from start" and read again. A line
+  // typed in the terminal's own line mode that is longer than the editor
+  // keeps is refused with the bell: nothing is returned, and the question is
+  // asked again, as for an invalid answer.
+  std::optional<std::string> ReadItem();
 
   // Terminal restored, nothing printed; exit status 0 for a normal end, 1
   // when the run ends on a refusal such as a wrong access code.
   [[noreturn]] void EndProgram(int exitStatus = 0);
+  // A setting that cannot be used: "tessarin: " and `problem` as one line
+  // on standard error, and exit status 1.
+  [[noreturn]] void RefuseSetting(std::string_view problem);
   // Prints the stop message and its place, waits for a key when both ends
   // are the terminal, and exits with status 1.
   [[noreturn]] void ErrorStop(std::string_view message, std::uint32_t place);

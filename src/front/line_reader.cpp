@@ -18,9 +18,6 @@ using terminal::TypingModes;
 
 }  // namespace
 
-LineReader::LineReader(ScreenWriter& echo, descriptors::Stream widthOf, bool echoIsOutput)
-    : echo_(echo), width_of_(widthOf), echo_is_output_(echoIsOutput) {}
-
 void LineReader::Bell() {
   echo_.WriteRaw("\a");
   echo_.Flush();
@@ -50,19 +47,17 @@ TypedLine LineReader::ReadInLineMode() {
     return {TypedLine::Outcome::kBreak, {}};
   }
   typed.pop_back();
+  echo_.SetColumn(1);  // the terminal echoed the line end
   std::string line;
-  bool refused = false;
   for (char c : typed) {
-    std::size_t count = c == '\t' ? 8 - line.size() % 8 : 1;
+    std::size_t count = c == '\t' ? kTabStop - line.size() % kTabStop : 1;
     if (c != '\t' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)) continue;
     if (line.size() + count > kMaxTypedLength) {
-      refused = true;
-      continue;
+      Bell();
+      return {TypedLine::Outcome::kTooLong, {}};
     }
     line.append(count, c == '\t' ? ' ' : c);
   }
-  if (refused) Bell();
-  echo_.SetColumn(1);  // the terminal echoed the line end
   return {TypedLine::Outcome::kLine, std::move(line)};
 }
 
@@ -76,10 +71,6 @@ TypedLine LineReader::ReadEdited() {
     TypingModes modes(Keys::kRaw, Interrupts::kReported);
     if (!modes.raw()) return ReadInLineMode();
     typed = EditUntilDone();
-  }
-  if (typed.outcome == TypedLine::Outcome::kBreak && !echo_is_output_) {
-    echo_.WriteRaw("\n");  // the error stop's key wait is not there to end the line
-    echo_.Flush();
   }
   if (typed.outcome != TypedLine::Outcome::kLine) return typed;
   CellPosition end = PositionOf(prefix_, echo_.width(), typed.text.size());
@@ -107,7 +98,7 @@ TypedLine LineReader::EditUntilDone() {
       } else {
         if (input.event == terminal::Event::kResized) {
           const int drawn_width = echo_.width();
-          echo_.SetWidth(terminal::WindowWidth(width_of_));
+          echo_.SetWidth(terminal::WindowWidth(descriptors::Stream::kOutput));
           cursor_row_ = RowAfterRewrap(prefix_, drawn_width, echo_.width(), editor.cursor(),
                                        editor.text().size());
         }

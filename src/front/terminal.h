@@ -22,8 +22,9 @@ void WatchSignals();
 // Only the broken-pipe part of WatchSignals: all a run without a terminal needs.
 void IgnoreBrokenPipes();
 
-// A write failed: the terminal is restored and the process ends with status
-// 1, printing nothing more.
+// A write just failed: the terminal is restored, standard error says why in
+// one line ("tessarin: cannot write the output: " and the reason), and the
+// process ends with status 1.
 [[noreturn]] void FailOutput();
 
 // Columns of the terminal behind `stream`, or 0 when unknown.

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "front/descriptors_posix.h"
 #include "front/terminal_posix.h"
@@ -147,8 +149,13 @@ void IgnoreBrokenPipes() {
 }
 
 void FailOutput() {
-  state.attribute_fd = -1;  // the output is gone: print nothing more
+  const int error = errno;
+  state.attribute_fd = -1;  // the output is gone: print nothing more there
   RestoreModes();
+  std::string line = "tessarin: cannot write the output: ";
+  line += std::strerror(error);
+  line += '\n';
+  descriptors::WriteAll(descriptors::Stream::kError, line);  // if this fails too, just end
   _exit(1);
 }
 

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"HexToOctal", "FF\n16\n8\n", kAll + "FF in base 16 converted to base 8 is 377.\n"},
         {"CarriageReturnsDropped", "ff\r\n16\r\n10\r\n",
          kAll + "FF in base 16 converted to base 10 is 255.\n"},
+        {"LastLineWithoutLineEnd", "ff\n16\n10",
+         kAll + "FF in base 16 converted to base 10 is 255.\n"},
         {"InvalidNumbersAskedAgain", "12-3\n\n1A\n11\n10\n",
          Asked({kAskNumber, kAskNumber, kAskNumber, kAskBase, kAskToBase}) +
              "1A in base 11 converted to base 10 is 21.\n"},
@@ -85,7 +87,10 @@ TEST_P(EndOfInputTest, StopsWithStatusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachQuestion, EndOfInputTest,
-                         testing::Values("", "ff\n", "ff\n16\n", "ff\n16", "f"),
+                         // The last two: a last line without a line end, refused
+                         // (its CR stays; the same base), then no more input.
+                         testing::Values("", "ff\n", "ff\n16\n", "ff\n16", "f", "ff\n16\n10\r",
+                                         "ff\n16\n16"),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
