@@ -44,14 +44,27 @@ class LineReader {
 
  private:
   TypedLine EditUntilDone();
+  TypedLine Break(const LineEditor& editor);
+  bool FollowResizes();
+  // Shows the editor's line with the terminal cursor at `cursor`: when the
+  // line only grew at its end, by writing the new characters, which moves the
+  // cursor by no width of ours and so stays right while the terminal's width
+  // is changing; otherwise by drawing it again from its start (Redraw).
+  void Show(const LineEditor& editor, std::size_t cursor);
   void Redraw(const LineEditor& editor, std::size_t cursor);
+  bool EndsOnLastColumn(std::size_t length) const;
   void Bell();
 
   ScreenWriter& echo_;
   Keyboard keys_;
-  // The editor's view of the echoed line.
+  // The editor's own record of the echoed line: where it starts (the cells of
+  // the prompt before it on its row), the row the terminal cursor is on, and
+  // what was last drawn, at the echo's width.
   int prefix_ = 0;
   int cursor_row_ = 0;
+  std::string drawn_;
+  std::size_t drawn_cursor_ = 0;
+  int resizes_seen_ = 0;
 };
 
 }  // namespace tessarin

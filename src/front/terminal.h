@@ -31,6 +31,9 @@ void IgnoreBrokenPipes();
 int WindowWidth(descriptors::Stream stream);
 // Counts resizes: a change tells the printer to ask for the width again.
 int ResizeCount();
+// The next event (a resize, a resume, an interrupt) that comes within
+// `timeout_ms`, or kNone; keys typed meanwhile stay unread.
+Event WaitForEvent(int timeout_ms);
 
 // The stream attributes were sent to: a signal resets them there before the
 // process ends. `changed` false: nothing to reset.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -192,6 +193,16 @@ void RestoreModes() {
 
 void Suspend() {
   kill(0, SIGTSTP);
+}
+
+Event WaitForEvent(int timeout_ms) {
+  if (state.pipe_read < 0) return Event::kNone;
+  pollfd fd{state.pipe_read, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&fd, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 ? TakeEvent() : Event::kNone;
+  }
 }
 
 int SignalFd() {
