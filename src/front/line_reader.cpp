@@ -42,7 +42,6 @@ void LineReader::Show(const LineEditor& editor, std::size_t cursor) {
     return;
   }
   echo_.ApplyColor();
-  echo_.WriteRaw(echo_.CurrentColor());
   echo_.WriteRaw(std::string_view(text).substr(drawn_.size()));
   echo_.Flush();
   drawn_ = text;
