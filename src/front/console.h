@@ -3,6 +3,14 @@
 // 16-colour palette as ANSI sequences (or nothing, when colour is off), keeps
 // the line-fit rule, runs the line editor on a terminal, and always leaves the
 // terminal as it found it.
+//
+// Where its parts live: printing, colours and the line-fit rule in screen;
+// the item rules in item_parser; the editor's keys and redrawing in
+// line_editor; reading a typed line (the editor's loop, the terminal's line
+// mode, the key wait) in line_reader; redirected lines in line_source; the
+// command tail and upper-casing in command_tail. What differs by platform is
+// behind terminal.h (modes, signals, width), keys.h (reading keys) and
+// descriptors.h (the standard streams), in the *_posix.cpp units here.
 #pragma once
 
 #include <cstdint>
