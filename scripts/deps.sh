@@ -10,7 +10,8 @@
 #   bench    make bench: Google Benchmark, GMP, Python
 #   fuzz     make fuzz and the sanitizer build: clang with its sanitizer and
 #            fuzzer runtime
-#   picture  make screenshot: an X server without a screen, xterm, ImageMagick
+#   picture  make screenshot: an X server without a screen, xterm, xdotool,
+#            xwd, ImageMagick and a monospaced font
 #   cross    the aarch64 check: the cross compiler, qemu-user, and GMP and
 #            GoogleTest and GoogleMock for arm64 (adds the arm64 architecture to dpkg)
 #   ci       all of the above
@@ -67,7 +68,7 @@ group_picture=(
   "xdotool xdotool"
   "xwd x11-apps"
   "/usr/bin/convert-im6.q16 imagemagick"
-  "python3 python3"
+  "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf fonts-dejavu-core"
 )
 group_cross=(
   "aarch64-linux-gnu-g++ g++-aarch64-linux-gnu"
