@@ -110,6 +110,24 @@ $(everything "$scratch/elsewhere")"
     [[ -z $left ]] || fail "after uninstall with DESTDIR there remain:
 $left"
 
+    # A manifest that names a path outside its prefix is refused whole:
+    # neither that path nor the install's own files are touched.
+    prefix=$scratch/usr
+    make_in_tree install PREFIX="$prefix" >/dev/null
+    mkdir -p "$scratch/outside"
+    touch "$scratch/outside/keep"
+    manifest=$tree/installs/$(printf '%s' "|$prefix" | sha1sum | cut -d' ' -f1).txt
+    [[ -f $manifest ]] || fail "no manifest at $manifest for the install to $prefix"
+    echo "file $scratch/outside/keep" >>"$manifest"
+    if out=$(make_in_tree uninstall PREFIX="$prefix" 2>&1); then
+      fail "uninstall takes a manifest with a path outside the prefix"
+    fi
+    grep -q "Refusing $scratch/outside/keep" <<<"$out" || fail "uninstall of a foreign path says:
+$out"
+    [[ -f $scratch/outside/keep && -f $prefix/share/man/man1/tessarin.1 ]] ||
+      fail "a refused uninstall removed files"
+    rm -rf "$prefix" "$manifest"
+
     # Nothing installed there from this tree: a clear refusal, nothing removed.
     if out=$(make_in_tree uninstall PREFIX="$scratch/never" 2>&1); then
       fail "uninstall of a prefix never installed to succeeds"
