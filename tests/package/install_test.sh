@@ -21,6 +21,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Run from make, ctest hands down the outer make's flags and jobserver.
 unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
+# and the outer make's own settings: each step names those it means.
+unset CMAKE_FLAGS PREFIX DESTDIR PACKAGE_BUILD
 export LC_ALL=C.UTF-8
 make_in_tree() { make --no-print-directory -C "$source" BUILD="$tree" "$@"; }
 
