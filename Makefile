@@ -7,6 +7,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 DEPS = scripts/deps.sh
+# A fresh tree is made for Ninja where it is installed, since Ninja starts
+# each file as soon as it can; for make otherwise, or as CMAKE_GENERATOR says.
+GENERATOR ?= $(if $(CMAKE_GENERATOR),,$(if $(shell command -v ninja 2>/dev/null),-G Ninja))
+fresh = $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR))
 
 .PHONY: all build run test bench fuzz clean install uninstall package screenshot
 
@@ -18,7 +22,7 @@ all: build
 build:
 	@$(DEPS) run
 	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
-	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=OFF $(CMAKE_FLAGS); \
+	  cmake -S . -B $(BUILD) $(fresh) -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=OFF $(CMAKE_FLAGS); \
 	elif [ -n "$(CMAKE_FLAGS)" ]; then \
 	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS); \
 	fi
@@ -30,7 +34,7 @@ run: build
 # --- Tests --------------------------------------------------------------------
 test:
 	@$(DEPS) test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(fresh) -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
