@@ -2,8 +2,9 @@
 // the machine-word engine under the radix conversion. It offers what that
 // conversion needs and little more: multiply-add by a word, division by a word
 // through a precomputed reciprocal (no hardware division per word), products
-// by schoolbook and Karatsuba, squares, and division by a large divisor that
-// is used many times (a Newton reciprocal computed once, then Barrett steps).
+// by schoolbook, Karatsuba and Toom-3, squares, and division by a large
+// divisor that is used many times (long division below a cutoff; above it a
+// Newton reciprocal computed once, then Barrett steps).
 //
 // A Natural holds no leading zero word; zero is the empty vector. These are
 // numbers, not texts: they have no length limit.
@@ -81,10 +82,10 @@ void Subtract(const Natural& a, const Natural& b, Natural& difference);
 // products: such a divisor keeps the complement of its words and the
 // reciprocal of its top word instead.
 struct BigDivisor {
-  std::size_t zeroWords = 0;     // the divisor is odd part * 2^(64 * zeroWords)
-  int shift = 0;                 // bits the odd part is shifted up to normalise it
-  std::vector<Word> normalized;  // odd part << shift, top bit set, n words
-  std::vector<Word> reciprocal;  // n + 1 words, within 3 below 2^(128 n) / normalized
+  std::size_t zeroWords = 0;     // the divisor is its top part * 2^(64 * zeroWords)
+  int shift = 0;                 // bits the top part is shifted up to normalise it
+  std::vector<Word> normalized;  // top part << shift, top bit set, n words
+  std::vector<Word> reciprocal;  // n + 1 words, within 2 below 2^(128 n) / normalized
   std::vector<Word> complement;  // ~normalized, for long division; empty with a reciprocal
   WordDivisor top{};             // the top word of normalized, for long division
   MultiplyCutoffs cutoffs;
@@ -138,7 +139,7 @@ void SquareWords(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& c
 void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m,
                      const MultiplyCutoffs& cutoffs);
 
-// x (n + 1 words) with a * x < 2^(128 n) <= a * (x + 3), for a of n words
+// x (n + 1 words) with a * x < 2^(128 n) <= a * (x + 2), for a of n words
 // with its top bit set.
 void Reciprocal(Word* x, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs);
 

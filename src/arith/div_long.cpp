@@ -1,0 +1,50 @@
+// Long division by a divisor below the Barrett cutoff: one quotient word at a
+// time, each estimated from the top words and applied by one multiply-add row.
+#include <cassert>
+
+#include "arith/divide_internal.h"
+#include "arith/words_internal.h"
+
+namespace tessarin::detail {
+
+bool UsesLongDivision(std::size_t n, const MultiplyCutoffs& cutoffs) {
+  return n >= 2 && n < cutoffs.barrett;
+}
+
+// Each quotient word is estimated from the top two words of the partial
+// remainder and the top two of the divisor, which leaves it at most two too
+// large, and u - q d comes from one multiply-add row by the complement:
+// u - q d = u + q (B^n - 1 - d) + q - q B^n.
+void LongDivide(Word* u, std::size_t size, Word* q, const BigDivisor& d) {
+  const std::size_t n = d.normalized.size();
+  const Word d1 = d.normalized[n - 1], d0 = d.normalized[n - 2];
+  Word high = 0;  // the word above the window, zero at the start
+  for (std::size_t j = size - n + 1; j-- > 0;) {
+    Word* w = u + j;  // the window is high : w[n-1] ... w[0]
+    Word estimate;
+    if (high >= d1) {
+      estimate = ~Word{0};
+    } else {
+      Word rest;
+      estimate = DivideStep(high, w[n - 1], d1, d.top.reciprocal, rest);
+      // Knuth's test with the second divisor word: at most two steps down.
+      while (DoubleWord{estimate} * d0 > ((DoubleWord{rest} << kWordBits) | w[n - 2])) {
+        --estimate;
+        rest += d1;
+        if (rest < d1) break;  // rest no longer fits a word: the test holds
+      }
+    }
+    Word top = high + AddMultiplyRow(w, d.complement.data(), n, estimate);
+    top += AddCarry(w, n, estimate);
+    top -= estimate;
+    for (int step = 0; top != 0; ++step) {  // negative: the estimate was too large
+      assert(step < 2);
+      top += AddWords(w, w, d.normalized.data(), n);
+      --estimate;
+    }
+    q[j] = estimate;
+    high = w[n - 1];  // the top of the next window
+  }
+}
+
+}  // namespace tessarin::detail

@@ -1,0 +1,47 @@
+// The division family's pieces, for its own files: long division, Barrett
+// steps, and the folds that let a product mod 2^(64 m) - 1 stand in for a
+// whole one. Pointers name arrays of the stated length, least significant
+// word first. Internal to src/arith.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "arith/natural.h"
+
+namespace tessarin::detail {
+
+// Whether a normalised divisor of n words is divided by long division rather
+// than by a reciprocal and Barrett steps.
+bool UsesLongDivision(std::size_t n, const MultiplyCutoffs& cutoffs);
+
+// Long division of u (size words, size >= n >= 2) by the normalised divisor
+// of d, which has its complement: q (size - n + 1 words) gets the quotient,
+// the low n words of u the remainder.
+void LongDivide(Word* u, std::size_t size, Word* q, const BigDivisor& d);
+
+// y (m >= n words) divided by the normalised divisor of d (n words), which
+// has its reciprocal, in Barrett steps of n quotient words: q gets the
+// quotient (whole blocks of n words), the low n words of y the remainder.
+void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDivisor& d);
+
+// r (h words) = x (n words) mod (2^(64 h) - 1), folding h words at a time
+// with the carries brought round to the bottom; may leave 2^(64 h) - 1.
+void Fold(Word* r, std::size_t h, const Word* x, std::size_t n);
+
+// r (h + 1 words) = x (2h words) mod (2^(64 h) + 1), in [0, 2^(64 h)]: the low
+// half less the high half.
+void FoldNegative(Word* r, std::size_t h, const Word* x);
+
+// Rounds m up so that the wrapped product can halve it a few times.
+std::size_t WrappedSize(std::size_t m, std::size_t split);
+
+// r (m words) = (x - q d) mod (2^(64 m) - 1) in [0, 2^(64 m) - 1), for x of xn
+// words and q, d of at most m words each: the residue that tells a remainder
+// below 2^(64 m) - 1 at about half the cost of the whole product. scratch
+// holds 3m words.
+void WrappedRemainder(Word* r, std::size_t m, const Word* x, std::size_t xn, const Word* q,
+                      std::size_t qn, const Word* d, std::size_t dn, const MultiplyCutoffs& cutoffs,
+                      Word* scratch);
+
+}  // namespace tessarin::detail
