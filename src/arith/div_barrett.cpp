@@ -2,7 +2,6 @@
 // block of n words costs one product for the estimate, one wrapped product
 // for the remainder and a few corrections.
 #include <algorithm>
-#include <cassert>
 #include <vector>
 
 #include "arith/divide_internal.h"
@@ -11,12 +10,14 @@
 namespace tessarin::detail {
 namespace {
 
-// The estimate is at most a few below the quotient; the bound keeps a fault
-// elsewhere in the engine from turning into an endless loop.
+// With B = 2^64, y < d B^n, y1 = floor(y / B^(n-1)) and the reciprocal x
+// (d x < B^(2n) <= d (x + 2)), the estimate q = floor(y1 x / B^(n+1)) is never
+// above y / d, and it is above y / d - 2 - 2 d / B^n - B^(n-1) / d, which is
+// more than y / d - 3: so it is at most three below the quotient, and at most
+// three subtractions of d leave the remainder.
 void CorrectBarrett(Word* y, Word* q, const Word* dn, std::size_t n) {
-  for (int step = 0; TrimmedSize(y + n, n) != 0 || CompareWords(y, dn, n) >= 0; ++step) {
-    assert(step < 6);
-    if (step == 6) break;
+  for (int step = 1; TrimmedSize(y + n, n) != 0 || CompareWords(y, dn, n) >= 0; ++step) {
+    CheckStep(step, 3);
     SubtractLonger(y, y, 2 * n, dn, n);
     AddCarry(q, n, 1);
   }
@@ -27,8 +28,9 @@ void CorrectBarrett(Word* y, Word* q, const Word* dn, std::size_t n) {
 void BarrettStep(Word* y, Word* q, const BigDivisor& d, std::vector<Word>& work) {
   const std::size_t n = d.normalized.size();
   const Word* dn = d.normalized.data();
-  // The remainder is below 4d < 2^(64 (n + 1)), so y - q d is known from its
-  // value mod 2^(64 m) - 1 for m > n: a wrapped product, about half the cost.
+  // The remainder y - q d is below 4d < 2^(64 (n + 1)) (see CorrectBarrett),
+  // so it is known from its value mod 2^(64 m) - 1 for m > n: a wrapped
+  // product, about half the cost.
   const std::size_t m = WrappedSize(n + 1, d.cutoffs.wrapSplit);
   work.assign(2 * n + 2 + 4 * m, 0);
   Word* estimate = work.data();
@@ -37,8 +39,9 @@ void BarrettStep(Word* y, Word* q, const BigDivisor& d, std::vector<Word>& work)
   if (n + 1 < d.cutoffs.wrapSplit) {  // small: the whole product costs less than the folds
     Word* whole = estimate + 2 * n + 2;
     MultiplyWords(whole, q, n, dn, n, d.cutoffs);
-    [[maybe_unused]] const Word borrow = SubtractWords(y, y, whole, 2 * n);
-    assert(borrow == 0 && "quotient estimate above the quotient");
+    // The estimate is never above the quotient: a borrow is a fault.
+    if (SubtractWords(y, y, whole, 2 * n) != 0) [[unlikely]]
+      RaiseStop(kInternalError);
     CorrectBarrett(y, q, dn, n);
     return;
   }

@@ -1,7 +1,5 @@
 // Long division by a divisor below the Barrett cutoff: one quotient word at a
 // time, each estimated from the top words and applied by one multiply-add row.
-#include <cassert>
-
 #include "arith/divide_internal.h"
 #include "arith/words_internal.h"
 
@@ -27,8 +25,13 @@ void LongDivide(Word* u, std::size_t size, Word* q, const BigDivisor& d) {
     } else {
       Word rest;
       estimate = DivideStep(high, w[n - 1], d1, d.top.reciprocal, rest);
-      // Knuth's test with the second divisor word: at most two steps down.
-      while (DoubleWord{estimate} * d0 > ((DoubleWord{rest} << kWordBits) | w[n - 2])) {
+      // Knuth's test with the second divisor word. The estimate from the top
+      // two words is at most two above the true quotient word (Knuth's
+      // theorem B, the divisor being normalised), and the test never fires
+      // once the estimate is at or below it: at most two steps down.
+      for (int step = 1; DoubleWord{estimate} * d0 > ((DoubleWord{rest} << kWordBits) | w[n - 2]);
+           ++step) {
+        CheckStep(step, 2);
         --estimate;
         rest += d1;
         if (rest < d1) break;  // rest no longer fits a word: the test holds
@@ -37,8 +40,11 @@ void LongDivide(Word* u, std::size_t size, Word* q, const BigDivisor& d) {
     Word top = high + AddMultiplyRow(w, d.complement.data(), n, estimate);
     top += AddCarry(w, n, estimate);
     top -= estimate;
-    for (int step = 0; top != 0; ++step) {  // negative: the estimate was too large
-      assert(step < 2);
+    // Negative: the estimate was too large. It is never more than two above the
+    // quotient word (the estimate of theorem B, with or without the test), so
+    // at most two additions of the divisor bring the window back.
+    for (int step = 1; top != 0; ++step) {
+      CheckStep(step, 2);
       top += AddWords(w, w, d.normalized.data(), n);
       --estimate;
     }

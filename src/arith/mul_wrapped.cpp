@@ -15,7 +15,13 @@ void Fold(Word* r, std::size_t h, const Word* x, std::size_t n) {
   for (std::size_t at = 0; at < n; at += h) {
     carry += AddLonger(r, r, h, x + at, std::min(h, n - at));
   }
-  while (carry) carry = AddCarry(r, h, carry);
+  // B = 2^(64 h) is 1 mod B - 1: the carry goes round to the bottom. Once it
+  // is in, what comes out is at most 1, and a 1 that comes out leaves r zero,
+  // so the second time round ends it: at most three rounds.
+  for (int step = 1; carry; ++step) {
+    CheckStep(step, 3);
+    carry = AddCarry(r, h, carry);
+  }
 }
 
 void FoldNegative(Word* r, std::size_t h, const Word* x) {

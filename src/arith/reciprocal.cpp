@@ -38,10 +38,14 @@ void Reciprocal(Word* x, const Word* a, std::size_t n, const MultiplyCutoffs& cu
   const std::size_t low = (n - 1) / 2, high = n - low;
   std::vector<Word> xh(high + 1);
   Reciprocal(xh.data(), a + low, high, cutoffs);
-  // t = a * xh, brought below 2^(64 (n + high)).
+  // t = a * xh, brought below 2^(64 (n + high)). With B = 2^64 and a = ah
+  // B^low + al, t = ah xh B^low + al xh < B^(n + high) + al xh, so the excess
+  // over B^(n + high) is below al xh < a xh / ah, and xh / ah < B^(2 high) /
+  // ah^2 <= 4 as ah >= B^high / 2: at most four subtractions of a.
   std::vector<Word> t(n + high + 1);
   MultiplyWords(t.data(), a, n, xh.data(), TrimmedSize(xh.data(), high + 1), cutoffs);
-  for (int step = 0; t[n + high] != 0 && step < 4; ++step) {
+  for (int step = 1; t[n + high] != 0; ++step) {
+    CheckStep(step, 4);
     SubtractBorrow(xh.data(), high + 1, 1);
     SubtractLonger(t.data(), t.data(), n + high + 1, a, n);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arith/natural.h"
+#include "base/stop.h"
 
 namespace tessarin::detail {
 
@@ -25,6 +26,15 @@ Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
 // The portable loops, which the faster kernels fall back on for their tails.
 Word AddWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word carry);
 Word SubtractWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word borrow);
+
+// Every loop whose number of steps is proven calls this at each step past the
+// first: a step beyond the bound is a fault of the engine, and the program
+// stops with an internal error rather than give a result.
+inline void CheckStep(int step, int bound, const char* file = __builtin_FILE(),
+                      unsigned line = __builtin_LINE()) {
+  if (step > bound) [[unlikely]]
+    RaiseStop(kInternalError, file, line);
+}
 
 // Adds carry into r[0..n); returns what is left over.
 inline Word AddCarry(Word* r, std::size_t n, Word carry) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "base/stop.h"
 #include "gmp_oracle.h"
 
 namespace tessarin {
@@ -246,6 +248,45 @@ TEST_P(NaturalTest, DivideWhereQuotientWordsAreEstimatedHigh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cutoffs, NaturalTest, ::testing::ValuesIn(kCutoffCases), CaseName);
+
+// A divisor whose prepared form is corrupted pushes the division's correction
+// loops past their proven bounds: the division must stop with an internal
+// error, never answer.
+struct CorruptionCase {
+  std::string name;
+  MultiplyCutoffs cutoffs;
+  void (*corrupt)(BigDivisor&);
+};
+
+class NaturalBoundTest : public ::testing::TestWithParam<CorruptionCase> {};
+
+TEST_P(NaturalBoundTest, DivisionPastItsCorrectionBoundStops) {
+  std::mt19937_64 random(9);
+  Natural d = RandomNatural(random, 8);
+  d.words.back() = Word{1} << 63;  // the true reciprocal is near 2^(64 n + 1)
+  BigDivisor divisor = MakeBigDivisor(d, GetParam().cutoffs);
+  GetParam().corrupt(divisor);
+  const Natural a = RandomNatural(random, 24);
+  Natural q, r;
+  try {
+    Divide(a, divisor, q, r);
+    FAIL() << "the division gave a result";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.message, kInternalError);
+  }
+}
+
+const std::vector<CorruptionCase> kCorruptionCases = {
+    // Reciprocal 2^(64 n): half the true one, so every estimate is far below.
+    {"BarrettReciprocalHalved",
+     {.barrett = 1},
+     [](BigDivisor& d) { std::fill(d.reciprocal.begin(), d.reciprocal.end() - 1, Word{0}); }},
+    // The rows subtract a divisor far larger than the one added back.
+    {"LongDivisionRowsTooLarge", {}, [](BigDivisor& d) { d.complement.back() -= Word{1} << 40; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Corruptions, NaturalBoundTest, ::testing::ValuesIn(kCorruptionCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(NaturalWordTest, DivideByWordMatchesGmp) {
   std::mt19937_64 random(7);
