@@ -1,7 +1,7 @@
 // Division by a large divisor used many times: the divisor is prepared once
 // (trailing zero words set aside, the rest normalised, and a reciprocal or
 // the complement made for it), then each dividend is shifted alike and
-// divided by long division or Barrett steps.
+// divided recursively (down to long division) or by Barrett steps.
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -70,7 +70,7 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
   }
   // Shift the part above the zero words as the divisor was shifted.
   const std::size_t m = a.size() - z;
-  std::vector<Word> y(m + 1);
+  std::vector<Word> y(m + 2);  // a zero word above the shifted dividend
   for (std::size_t i = 0; i < m; ++i) {
     const Word word = a[z + i];
     y[i] |= d.shift ? word << d.shift : word;
@@ -80,7 +80,7 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
   if (!d.complement.empty()) {
     const std::size_t top = detail::TrimmedSize(y.data(), m + 1);
     q.assign(top >= n ? top - n + 1 : 0, 0);
-    if (top >= n) detail::LongDivide(y.data(), top, q.data(), d);
+    if (top >= n) detail::DivideBelowBarrett(y.data(), top, q.data(), d);
   } else {
     detail::DivideBarrett(y.data(), m + 1, q, d);
   }

@@ -15,10 +15,34 @@ namespace tessarin::detail {
 // than by a reciprocal and Barrett steps.
 bool UsesLongDivision(std::size_t n, const MultiplyCutoffs& cutoffs);
 
-// Long division of u (size words, size >= n >= 2) by the normalised divisor
-// of d, which has its complement: q (size - n + 1 words) gets the quotient,
-// the low n words of u the remainder.
-void LongDivide(Word* u, std::size_t size, Word* q, const BigDivisor& d);
+// A normalised divisor of n >= 2 words as long division uses it: its words,
+// their complement, and the reciprocal of its top word. The top n - k words
+// of such a divisor are one too, with the same top word.
+struct LongDivisor {
+  const Word* words;
+  const Word* complement;
+  std::size_t n;
+  Word topReciprocal;
+
+  LongDivisor Top(std::size_t k) const { return {words + k, complement + k, n - k, topReciprocal}; }
+};
+
+// u (n + m words, u < d 2^(64 m)) by long division: q (m words) gets the
+// quotient, the low n words of u the remainder and the words above them zero.
+// Cost: m rows of n multiply-adds.
+void LongDivide(Word* u, std::size_t m, Word* q, const LongDivisor& d);
+
+// The same division, recursive in the quotient for m >= cutoff and m <= n:
+// each half of the quotient is divided by the divisor's top words and
+// corrected by one product with the rest. scratch holds n words. Cost: about
+// two products of m / 2 words per halving, O(M(n) log n) for m = n.
+void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Word* scratch,
+                       const MultiplyCutoffs& cutoffs);
+
+// u (size words, size >= n; u[size] must exist and be 0) by the long-division
+// divisor d: q (size - n + 1 words) gets the quotient, the low n words of u
+// the remainder. Quotient blocks of n words from the top, each recursive.
+void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d);
 
 // y (m >= n words) divided by the normalised divisor of d (n words), which
 // has its reciprocal, in Barrett steps of n quotient words: q gets the

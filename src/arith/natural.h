@@ -34,6 +34,10 @@ struct MultiplyCutoffs {
   // below it long division by words is faster, being one multiply-add row per
   // quotient word with no product overheads.
   std::size_t barrett = 1200;
+  // Below the Barrett cutoff, quotients of this many words and more are
+  // divided recursively (each half of the quotient from the divisor's top
+  // half, then one product to correct it); shorter ones by long division.
+  std::size_t recursiveDivision = 60;
 };
 
 // Drops leading zero words, restoring the invariant.

@@ -10,39 +10,23 @@
 #include <vector>
 
 #include "base/stop.h"
-#include "gmp_oracle.h"
+#include "cutoff_cases.h"
+#include "oracle.h"
 
 namespace tessarin {
 namespace {
 
-using testing::FromMpz;
-using testing::Mpz;
-using testing::RandomNatural;
-using testing::ToMpz;
-
-struct CutoffCase {
-  std::string name;
-  MultiplyCutoffs cutoffs;
-};
-
-const std::vector<CutoffCase> kCutoffCases = {{"Lowest", {2, 2, 2, 5, 1}},
-                                              {"Three", {3, 3, 3, 7, 1}},
-                                              {"Low", {5, 7, 8, 12, 20}},
-                                              {"Default", {}}};
+using oracle::CutoffCase;
+using oracle::FromMpz;
+using oracle::Mpz;
+using oracle::RandomNatural;
+using oracle::ToMpz;
 
 class NaturalTest : public ::testing::TestWithParam<CutoffCase> {
  protected:
   std::mt19937_64 random_{20240611};
-  const MultiplyCutoffs& cutoffs() const { return GetParam().cutoffs; }
+  const MultiplyCutoffs& cutoffs() const { return GetParam().cutoffs.multiply; }
 };
-
-void PrintTo(const CutoffCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<CutoffCase>& info) {
-  return info.param.name;
-}
 
 Natural Product(const Natural& a, const Natural& b) {
   Mpz x, y, p;
@@ -247,7 +231,8 @@ TEST_P(NaturalTest, DivideWhereQuotientWordsAreEstimatedHigh) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cutoffs, NaturalTest, ::testing::ValuesIn(kCutoffCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cutoffs, NaturalTest, ::testing::ValuesIn(oracle::CutoffCases()),
+                         oracle::CutoffCaseName<::testing::TestParamInfo<CutoffCase>>);
 
 // A divisor whose prepared form is corrupted pushes the division's correction
 // loops past their proven bounds: the division must stop with an internal

@@ -15,6 +15,7 @@
 #include "convert/convert.h"
 #include "convert/fast_conversion.h"
 #include "convert/paper_conversion.h"
+#include "cutoff_cases.h"
 
 namespace tessarin {
 namespace {
@@ -34,14 +35,7 @@ std::string Outcome(Convert convert, const std::string& num, const std::string& 
   return result;
 }
 
-struct CutoffCase {
-  std::string name;
-  RadixCutoffs cutoffs;
-};
-
-// The engine's paths, all of them taken on small numbers by the low cutoffs.
-const std::vector<CutoffCase> kCutoffCases = {
-    {"Lowest", {1, 1, {2, 2, 2, 5, 1}}}, {"Low", {9, 2, {3, 3, 4, 8}}}, {"Default", {}}};
+using oracle::CutoffCase;
 
 // The paper method runs once per input (it is the slow side); the engine runs
 // at each set of cutoffs and must give the same outcome.
@@ -50,7 +44,7 @@ class FastConversionTest : public ::testing::Test {
   void ExpectSameAsPaper(const std::string& num, const std::string& base,
                          const std::string& toBase) {
     const std::string expected = Outcome(ConvertOnPaper, num, base, toBase);
-    for (const CutoffCase& c : kCutoffCases) {
+    for (const CutoffCase& c : oracle::CutoffCases()) {
       const std::string got =
           Outcome([&](const std::string& n, const std::string& b, const std::string& t,
                       std::string& r) { ConvertWithEngine(n, b, t, r, c.cutoffs); },
