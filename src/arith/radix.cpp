@@ -272,16 +272,19 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
   return count;
 }
 
-// From the low end, each word joins what is left of the last in a double
-// word, and the digits come off its bottom.
-void NaturalToDigitsByBits(const Natural& value, int bitsPerDigit, std::vector<DigitValue>& out) {
+std::size_t BitWidth(const Natural& value) {
   const auto& w = value.words;
-  const std::size_t bits =
-      w.empty() ? 0
-                : (w.size() - 1) * kWordBits + static_cast<std::size_t>(std::bit_width(w.back()));
+  return w.empty()
+             ? 0
+             : (w.size() - 1) * kWordBits + static_cast<std::size_t>(std::bit_width(w.back()));
+}
+
+// From the low end, each word joins what is left of the last in a double
+// word, and the digits come off its bottom. Returns the count.
+std::size_t NaturalToDigitsByBits(const Natural& value, int bitsPerDigit, DigitValue* out) {
+  const auto& w = value.words;
   const auto b = static_cast<unsigned>(bitsPerDigit);
-  const std::size_t n = std::max<std::size_t>((bits + b - 1) / b, 1);
-  out.assign(n, 0);
+  const std::size_t n = std::max<std::size_t>((BitWidth(value) + b - 1) / b, 1);
   const Word mask = (Word{1} << b) - 1;
   detail::DoubleWord pending = 0;
   unsigned held = 0;
@@ -295,6 +298,7 @@ void NaturalToDigitsByBits(const Natural& value, int bitsPerDigit, std::vector<D
     pending >>= b;
     held -= std::min(held, b);
   }
+  return n;
 }
 
 // base^exponent by squaring and multiplying, from the top bit of the exponent.
@@ -327,15 +331,25 @@ void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural&
 
 void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
                      std::vector<DigitValue>& digits, const RadixCutoffs& cutoffs) {
+  digits.resize(DigitBound(value, base));
+  digits.resize(WriteDigits(value, base, digits.data(), cutoffs));
+  PadTo(width, digits);
+}
+
+std::size_t DigitBound(const Natural& value, unsigned base) {
+  // bits * log_base(2) is the digit count less at most one, rounded down; the
+  // double's error is far below the second digit added.
+  const double digits = static_cast<double>(BitWidth(value)) * std::log(2.0) / std::log(base);
+  return static_cast<std::size_t>(digits) + 2;
+}
+
+std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
+                        const RadixCutoffs& cutoffs) {
   assert(base >= 2 && base <= 36);
-  if (IsPowerOfTwo(base)) {
-    NaturalToDigitsByBits(value, std::countr_zero(base), digits);
-    PadTo(width, digits);
-    return;
-  }
+  if (IsPowerOfTwo(base)) return NaturalToDigitsByBits(value, std::countr_zero(base), out);
   if (IsZero(value)) {
-    digits.assign(std::max<std::size_t>(width, 1), 0);
-    return;
+    out[0] = 0;
+    return 1;
   }
   const Packing p = PackingOf(base);
   PowerTable powers(p, cutoffs.multiply);
@@ -347,12 +361,7 @@ void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
     if (Compare(powers.Power(next), value) > 0) break;
     level = static_cast<int>(next);
   }
-  // Digits of the value < P(level + 1): at most k 2^(level + 1).
-  digits.resize(static_cast<std::size_t>(p.perWord) << (level + 1));
-  const std::size_t count =
-      NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, digits.data());
-  digits.resize(count);
-  PadTo(width, digits);
+  return NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, out);
 }
 
 std::size_t DigitCountOfPowerExactly(unsigned base, std::size_t exponent, unsigned radix) {

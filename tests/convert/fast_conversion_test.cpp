@@ -13,8 +13,9 @@
 
 #include "base/stop.h"
 #include "convert/convert.h"
-#include "convert/fast_conversion.h"
+#include "convert/convert_number.h"
 #include "convert/paper_conversion.h"
+#include "convert/symbols.h"
 #include "cutoff_cases.h"
 
 namespace tessarin {
@@ -178,6 +179,17 @@ TEST(DecimalAnswerLengthTest, LeadingZeroCountsThePowerOfTheBase) {
   EXPECT_EQ(DecimalAnswerLength(16, 3, false, 3), 3u);  // '100' -> '256'
   EXPECT_EQ(DecimalAnswerLength(2, 1, true, 1), 1u);    // '0' -> '0'
   EXPECT_EQ(DecimalAnswerLength(36, 1, false, 1), 1u);
+}
+
+// The arithmetic forms of the alphabet that the one-pass reading and the
+// answer's writing use, against the table, for every byte and every value.
+TEST(SymbolArithmeticTest, AgreesWithTheTable) {
+  for (int c = 0; c < 256; ++c) {
+    EXPECT_EQ(SymbolValueOf(static_cast<std::uint8_t>(c)), kSymbolValues[c]) << "byte " << c;
+  }
+  for (std::uint8_t value = 0; value < 36; ++value) {
+    EXPECT_EQ(SymbolOf(value), kSymbols[value]) << "value " << int{value};
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 
 #include "base/stop.h"
 #include "convert/convert.h"
-#include "convert/fast_conversion.h"
+#include "convert/convert_number.h"
 #include "convert/paper_conversion.h"
 #include "cutoff_cases.h"
 
