@@ -16,6 +16,8 @@
 // Trailing zero words of the powers (even bases) are kept out of products.
 #include "arith/radix.h"
 
+#include "arith/radix_internal.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -174,30 +176,6 @@ void DigitsToNaturalSplit(const DigitValue* d, std::size_t n, const Packing& p, 
   Add(value, low, value);
 }
 
-// From the low end, digits gather in a double word that lets a word go each
-// time 64 bits are full.
-void DigitsToNaturalByBits(std::span<const DigitValue> digits, int bitsPerDigit, Natural& value) {
-  const std::size_t n = digits.size();
-  const auto b = static_cast<unsigned>(bitsPerDigit);
-  std::vector<Word> w((n * b + kWordBits - 1) / kWordBits + 1);
-  std::size_t size = 0;
-  detail::DoubleWord pending = 0;
-  unsigned bits = 0;
-  for (std::size_t i = n; i-- > 0;) {
-    pending |= detail::DoubleWord{digits[i]} << bits;
-    bits += b;
-    if (bits >= kWordBits) {
-      w[size++] = static_cast<Word>(pending);
-      pending >>= kWordBits;
-      bits -= kWordBits;
-    }
-  }
-  if (bits) w[size++] = static_cast<Word>(pending);
-  w.resize(size);
-  value.words = std::move(w);
-  Trim(value);
-}
-
 // ---- Out of a Natural ----
 
 // Writes the word y < base^k as digits: exactly k when padded, else without
@@ -279,28 +257,6 @@ std::size_t BitWidth(const Natural& value) {
              : (w.size() - 1) * kWordBits + static_cast<std::size_t>(std::bit_width(w.back()));
 }
 
-// From the low end, each word joins what is left of the last in a double
-// word, and the digits come off its bottom. Returns the count.
-std::size_t NaturalToDigitsByBits(const Natural& value, int bitsPerDigit, DigitValue* out) {
-  const auto& w = value.words;
-  const auto b = static_cast<unsigned>(bitsPerDigit);
-  const std::size_t n = std::max<std::size_t>((BitWidth(value) + b - 1) / b, 1);
-  const Word mask = (Word{1} << b) - 1;
-  detail::DoubleWord pending = 0;
-  unsigned held = 0;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (held < b && next < w.size()) {
-      pending |= detail::DoubleWord{w[next++]} << held;
-      held += kWordBits;
-    }
-    out[n - 1 - i] = static_cast<DigitValue>(static_cast<Word>(pending) & mask);
-    pending >>= b;
-    held -= std::min(held, b);
-  }
-  return n;
-}
-
 // base^exponent by squaring and multiplying, from the top bit of the exponent.
 Natural PowerOf(unsigned base, std::size_t exponent) {
   Natural power{{1}};
@@ -321,7 +277,7 @@ void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural&
                      const RadixCutoffs& cutoffs) {
   assert(base >= 2 && base <= 36);
   if (IsPowerOfTwo(base)) {
-    DigitsToNaturalByBits(digits, std::countr_zero(base), value);
+    detail::DigitsToNaturalByBits(digits, static_cast<unsigned>(std::countr_zero(base)), value);
     return;
   }
   const Packing p = PackingOf(base);
@@ -346,7 +302,9 @@ std::size_t DigitBound(const Natural& value, unsigned base) {
 std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
                         const RadixCutoffs& cutoffs) {
   assert(base >= 2 && base <= 36);
-  if (IsPowerOfTwo(base)) return NaturalToDigitsByBits(value, std::countr_zero(base), out);
+  if (IsPowerOfTwo(base)) {
+    return detail::NaturalToDigitsByBits(value, static_cast<unsigned>(std::countr_zero(base)), out);
+  }
   if (IsZero(value)) {
     out[0] = 0;
     return 1;
