@@ -37,7 +37,7 @@ struct MultiplyCutoffs {
   // Below the Barrett cutoff, quotients of this many words and more are
   // divided recursively (each half of the quotient from the divisor's top
   // half, then one product to correct it); shorter ones by long division.
-  std::size_t recursiveDivision = 60;
+  std::size_t recursiveDivision = 48;
 };
 
 // Drops leading zero words, restoring the invariant.
@@ -129,6 +129,11 @@ Word AddMultiplyWord(Word* r, const Word* a, std::size_t n, Word m);
 
 // q = x / d over n words (q may be x); returns the remainder.
 Word DivideWords(Word* q, const Word* x, std::size_t n, const WordDivisor& d);
+
+// x = x / d^2 over n words, in one sweep: the division of the quotient runs a
+// word behind the first division, so that the two chains of dependent steps
+// overlap. low gets x mod d, high (x / d) mod d.
+void DivideWordsTwice(Word* x, std::size_t n, const WordDivisor& d, Word& low, Word& high);
 
 // r (an + bn words) = a * b, an >= bn >= 1.
 void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,

@@ -201,10 +201,18 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
   std::vector<Word> groups;
   groups.reserve(rest.size() * 2 + 1);
   std::size_t size = rest.size();
+  while (size > 1) {  // two groups a sweep, their chains of steps side by side
+    Word low = 0, high = 0;
+    detail::DivideWordsTwice(rest.data(), size, p.divisor, low, high);
+    groups.push_back(low);
+    groups.push_back(high);
+    while (size > 0 && rest[size - 1] == 0) --size;
+  }
   while (size > 0) {
     groups.push_back(detail::DivideWords(rest.data(), rest.data(), size, p.divisor));
     while (size > 0 && rest[size - 1] == 0) --size;
   }
+  while (groups.size() > 1 && groups.back() == 0) groups.pop_back();  // a sweep past the top
   const std::size_t k = static_cast<std::size_t>(p.perWord);
   if (width > 0) {
     const std::size_t slots = width / k;

@@ -59,4 +59,38 @@ Word DivideWords(Word* q, const Word* x, std::size_t n, const WordDivisor& d) {
   return r >> s;
 }
 
+namespace {
+
+// The word at i of x << s, for 0 <= s < 64: x[i] with the top of x[i - 1].
+inline Word ShiftedWord(Word at, Word below, int s) {
+  return s == 0 ? at : (at << s) | (below >> (kWordBits - s));
+}
+
+}  // namespace
+
+void DivideWordsTwice(Word* x, std::size_t n, const WordDivisor& d, Word& low, Word& high) {
+  const int s = d.shift;
+  const Word dn = d.normalized, v = d.reciprocal;
+  if (n == 0) {
+    low = high = 0;
+    return;
+  }
+  // Each division takes the shifted words of its dividend from the top; the
+  // first one's quotient replaces x word by word, and the second one reads
+  // it a word behind, when the word below it is known too.
+  Word r1 = s == 0 ? 0 : x[n - 1] >> (kWordBits - s);
+  Word r2 = 0;
+  for (std::size_t i = n; i-- > 0;) {
+    x[i] = DivideStep(r1, ShiftedWord(x[i], i > 0 ? x[i - 1] : 0, s), dn, v, r1);
+    if (i + 1 == n) {
+      r2 = s == 0 ? 0 : x[i] >> (kWordBits - s);
+    } else {
+      x[i + 1] = DivideStep(r2, ShiftedWord(x[i + 1], x[i], s), dn, v, r2);
+    }
+  }
+  x[0] = DivideStep(r2, ShiftedWord(x[0], 0, s), dn, v, r2);
+  low = r1 >> s;
+  high = r2 >> s;
+}
+
 }  // namespace tessarin::detail
