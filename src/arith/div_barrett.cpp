@@ -54,14 +54,14 @@ void BarrettStep(Word* y, Word* q, const BigDivisor& d, std::vector<Word>& work)
 
 }  // namespace
 
-void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDivisor& d) {
+void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDivisor& d,
+                   std::vector<Word>& window, std::vector<Word>& work) {
   const std::size_t n = d.normalized.size();
   const std::size_t top = TrimmedSize(y, m);
   // Blocks of n words from the bottom; each step divides 2n words < d 2^(64 n).
   const std::size_t blocks = std::max<std::size_t>((top + n - 1) / n, 1);
   q.assign(blocks * n, 0);
-  std::vector<Word> window(2 * n, 0);
-  std::vector<Word> work;
+  window.assign(2 * n, 0);
   std::size_t block = blocks - 1;
   std::copy(y + block * n, y + top, window.begin() + static_cast<std::ptrdiff_t>(n));
   if (CompareWords(window.data() + n, d.normalized.data(), n) < 0) {

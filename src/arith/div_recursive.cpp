@@ -56,10 +56,11 @@ void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Wo
   DivideHalf(u, k, q, d, k, scratch, cutoffs);              // the low half
 }
 
-void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d) {
+void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,
+                        std::vector<Word>& scratch) {
   const std::size_t n = d.normalized.size();
   const LongDivisor divisor{d.normalized.data(), d.complement.data(), n, d.top.reciprocal};
-  std::vector<Word> scratch(n);
+  if (scratch.size() < n) scratch.resize(n);
   // u < d 2^(64 m) for the m = size - n + 1 quotient words, as d >= 2^(64 n - 1).
   std::size_t m = size - n + 1;
   while (m > 0) {

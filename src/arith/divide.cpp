@@ -14,19 +14,20 @@ namespace tessarin {
 namespace {
 
 // remainder = the n normalised words rest shifted back, above the dividend's
-// low zeroWords words.
+// low zeroWords words; remainder may be the dividend a.
 void SetRemainder(const std::vector<Word>& a, const BigDivisor& d, const Word* rest,
                   Natural& remainder) {
   const std::size_t n = d.normalized.size();
   const std::size_t z = d.zeroWords;
-  std::vector<Word> r(z + n + 1, 0);
-  std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(z), r.begin());
+  auto& r = remainder.words;
+  r.resize(z + n);
+  if (&r != &a) std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(z), r.begin());
+  const int s = d.shift;
   for (std::size_t i = 0; i < n; ++i) {
-    const Word word = rest[i];
-    r[z + i] |= d.shift ? word >> d.shift : word;
-    if (d.shift && i > 0) r[z + i - 1] |= word << (kWordBits - d.shift);
+    const Word above = i + 1 < n ? rest[i + 1] : 0;
+    r[z + i] = s == 0 ? rest[i] : (rest[i] >> s) | (above << (kWordBits - s));
   }
-  detail::SetWords(remainder, std::move(r));
+  Trim(remainder);
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs
   return d;
 }
 
-void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder) {
+void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder,
+            DivisionScratch& scratch) {
   const std::size_t n = d.normalized.size();
   const std::size_t z = d.zeroWords;
   const auto& a = dividend.words;
@@ -68,24 +70,32 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
     quotient.words.clear();
     return;
   }
-  // Shift the part above the zero words as the divisor was shifted.
+  // Shift the part above the zero words as the divisor was shifted, with a
+  // zero word above it.
   const std::size_t m = a.size() - z;
-  std::vector<Word> y(m + 2);  // a zero word above the shifted dividend
+  auto& y = scratch.shifted;
+  y.assign(m + 2, 0);
   for (std::size_t i = 0; i < m; ++i) {
     const Word word = a[z + i];
     y[i] |= d.shift ? word << d.shift : word;
     if (d.shift) y[i + 1] = word >> (kWordBits - d.shift);
   }
-  std::vector<Word> q;
+  auto& q = scratch.quotient;
   if (!d.complement.empty()) {
     const std::size_t top = detail::TrimmedSize(y.data(), m + 1);
     q.assign(top >= n ? top - n + 1 : 0, 0);
-    if (top >= n) detail::DivideBelowBarrett(y.data(), top, q.data(), d);
+    if (top >= n) detail::DivideBelowBarrett(y.data(), top, q.data(), d, scratch.work);
   } else {
-    detail::DivideBarrett(y.data(), m + 1, q, d);
+    detail::DivideBarrett(y.data(), m + 1, q, d, scratch.window, scratch.work);
   }
-  SetRemainder(a, d, y.data(), remainder);  // the low n words of y
-  detail::SetWords(quotient, std::move(q));
+  SetRemainder(a, d, y.data(), remainder);  // the low n words of y; before a may change
+  quotient.words.assign(
+      q.begin(), q.begin() + static_cast<std::ptrdiff_t>(detail::TrimmedSize(q.data(), q.size())));
+}
+
+void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder) {
+  DivisionScratch scratch;
+  Divide(dividend, d, quotient, remainder, scratch);
 }
 
 }  // namespace tessarin

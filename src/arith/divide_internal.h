@@ -41,13 +41,17 @@ void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Wo
 
 // u (size words, size >= n; u[size] must exist and be 0) by the long-division
 // divisor d: q (size - n + 1 words) gets the quotient, the low n words of u
-// the remainder. Quotient blocks of n words from the top, each recursive.
-void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d);
+// the remainder. Quotient blocks of n words from the top, each recursive;
+// scratch is their buffer.
+void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,
+                        std::vector<Word>& scratch);
 
 // y (m >= n words) divided by the normalised divisor of d (n words), which
 // has its reciprocal, in Barrett steps of n quotient words: q gets the
 // quotient (whole blocks of n words), the low n words of y the remainder.
-void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDivisor& d);
+// window and work are the steps' buffers.
+void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDivisor& d,
+                   std::vector<Word>& window, std::vector<Word>& work);
 
 // r (h words) = x (n words) mod (2^(64 h) - 1), folding h words at a time
 // with the carries brought round to the bottom; may leave 2^(64 h) - 1.

@@ -99,10 +99,23 @@ struct BigDivisor {
 // nothing much below the Barrett cutoff.
 BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs = {});
 
+// The buffers a division works in, kept by a caller that divides many times:
+// the divisions reuse them (and the results' own) and allocate only when a
+// number outgrows them.
+struct DivisionScratch {
+  std::vector<Word> shifted;   // the dividend shifted as the divisor was
+  std::vector<Word> quotient;  // whole blocks of the quotient
+  std::vector<Word> window;    // a Barrett step's partial remainder
+  std::vector<Word> work;      // products and estimates
+};
+
 // quotient = dividend / d, remainder = dividend mod d, for any dividend; the
 // results must be distinct from each other (they may be the dividend). Cost:
 // two products of the divisor's size per divisor length of quotient; below the
-// Barrett cutoff one row of multiply-add per quotient word.
+// Barrett cutoff about two products of half the quotient's size per halving,
+// down to rows of multiply-add for short quotients.
+void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder,
+            DivisionScratch& scratch);
 void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder);
 
 // The same division for a quotient of m words well below the divisor's n:

@@ -17,6 +17,7 @@
 #include "arith/radix.h"
 
 #include "arith/radix_internal.h"
+#include "arith/words_internal.h"
 
 #include <algorithm>
 #include <array>
@@ -81,30 +82,68 @@ std::size_t TrailingZeroWords(const Natural& x) {
   return z;
 }
 
-// out = a * power, with the power's trailing zero words left out of the product.
+// out = a * power (out distinct from both), with the power's trailing zero
+// words left out of the product, in out's own buffer.
 void MultiplyByPower(const Natural& a, const Natural& power, Natural& out,
                      const MultiplyCutoffs& cutoffs) {
+  if (IsZero(a)) {
+    out.words.clear();
+    return;
+  }
   const std::size_t z = TrailingZeroWords(power);
-  Natural odd{{power.words.begin() + static_cast<std::ptrdiff_t>(z), power.words.end()}};
-  Multiply(a, odd, out, cutoffs);
-  if (!IsZero(out)) out.words.insert(out.words.begin(), z, Word{0});
+  const Word* odd = power.words.data() + z;
+  const std::size_t oddSize = power.words.size() - z, size = a.words.size();
+  out.words.assign(z + size + oddSize, 0);
+  if (size >= oddSize) {
+    detail::MultiplyWords(out.words.data() + z, a.words.data(), size, odd, oddSize, cutoffs);
+  } else {
+    detail::MultiplyWords(out.words.data() + z, odd, oddSize, a.words.data(), size, cutoffs);
+  }
+  Trim(out);
 }
+
+// x += y, in x's own buffer.
+void AddInto(Natural& x, const Natural& y) {
+  if (x.words.size() < y.words.size()) x.words.resize(y.words.size(), 0);
+  const std::size_t n = x.words.size();
+  x.words.push_back(0);
+  x.words[n] = detail::AddLonger(x.words.data(), x.words.data(), n, y.words.data(), y.words.size());
+  Trim(x);
+}
+
+// The buffers of one conversion's recursion: a pair of numbers for each level
+// (a level's pair outlives the levels below it, which reuse theirs from node
+// to node), the divisions' buffers and the leaves'. Past the first node of a
+// level nothing is allocated unless a number outgrows its buffer.
+struct RadixScratch {
+  explicit RadixScratch(std::size_t levelCount) : levels(levelCount) {}
+  std::vector<std::pair<Natural, Natural>> levels;  // sized once: references into it persist
+  DivisionScratch division;
+  std::vector<Word> rest;
+  std::vector<Word> groups;
+};
+
+// P(i) has about 2^i words: this many serve numbers of up to 2^15 words (an
+// answer's limit is far below) in one allocation; larger ones grow the table.
+constexpr std::size_t kUsualPowers = 16;
 
 // The powers P(i) of one call, built as far as needed.
 class PowerTable {
  public:
   PowerTable(const Packing& packing, const MultiplyCutoffs& cutoffs) : cutoffs_(cutoffs) {
+    powers_.reserve(kUsualPowers);
+    divisors_.reserve(kUsualPowers);
     powers_.push_back(Natural{{packing.bigBase}});
   }
 
   const Natural& Power(std::size_t i) {
     while (powers_.size() <= i) {
       const Natural& last = powers_.back();
-      const std::size_t z = TrailingZeroWords(last);
-      Natural odd{{last.words.begin() + static_cast<std::ptrdiff_t>(z), last.words.end()}};
-      Natural square;
-      Square(odd, square, cutoffs_);
-      square.words.insert(square.words.begin(), 2 * z, Word{0});
+      const std::size_t z = TrailingZeroWords(last), oddSize = last.words.size() - z;
+      Natural square;  // odd part squared, shifted up by the zero words twice
+      square.words.assign(2 * last.words.size(), 0);
+      detail::SquareWords(square.words.data() + 2 * z, last.words.data() + z, oddSize, cutoffs_);
+      Trim(square);
       powers_.push_back(std::move(square));
     }
     return powers_[i];
@@ -134,7 +173,8 @@ Word GroupValue(const DigitValue* d, std::size_t count, unsigned base) {
 // Cost: O(n^2 / k^2) word operations.
 void DigitsToNaturalByWords(const DigitValue* d, std::size_t n, const Packing& p, Natural& value) {
   const std::size_t k = static_cast<std::size_t>(p.perWord);
-  std::vector<Word> w(n / k + 1);
+  auto& w = value.words;  // its own buffer, reused
+  w.assign(n / k + 1, 0);
   std::size_t size = 0;
   std::size_t first = n % k == 0 ? k : n % k;
   if (n == 0) first = 0;
@@ -155,25 +195,30 @@ void DigitsToNaturalByWords(const DigitValue* d, std::size_t n, const Packing& p
     if (top) w[size++] = top;
   }
   w.resize(size);
-  value.words = std::move(w);
   Trim(value);
 }
 
+// The level of the split of n digits: the low part is k 2^level digits.
+std::size_t SplitLevel(std::size_t n, std::size_t k) {
+  std::size_t level = 0;
+  while ((k << (level + 1)) < n) ++level;
+  return level;
+}
+
 void DigitsToNaturalSplit(const DigitValue* d, std::size_t n, const Packing& p, PowerTable& powers,
-                          const RadixCutoffs& cutoffs, Natural& value) {
+                          const RadixCutoffs& cutoffs, RadixScratch& scratch, Natural& value) {
   const std::size_t k = static_cast<std::size_t>(p.perWord);
   if (n <= std::max(cutoffs.fromDigitsSplit, k)) {
     DigitsToNaturalByWords(d, n, p, value);
     return;
   }
-  std::size_t level = 0;
-  while ((k << (level + 1)) < n) ++level;
+  const std::size_t level = SplitLevel(n, k);
   const std::size_t lowLength = k << level;
-  Natural high, low;
-  DigitsToNaturalSplit(d, n - lowLength, p, powers, cutoffs, high);
-  DigitsToNaturalSplit(d + (n - lowLength), lowLength, p, powers, cutoffs, low);
+  auto& [high, low] = scratch.levels[level];
+  DigitsToNaturalSplit(d, n - lowLength, p, powers, cutoffs, scratch, high);
+  DigitsToNaturalSplit(d + (n - lowLength), lowLength, p, powers, cutoffs, scratch, low);
   MultiplyByPower(high, powers.Power(level), value, cutoffs.multiply);
-  Add(value, low, value);
+  AddInto(value, low);
 }
 
 // ---- Out of a Natural ----
@@ -196,10 +241,11 @@ std::size_t WriteGroup(Word y, const Packing& p, bool padded, DigitValue* out) {
 // width 0: normal form of y > 0; otherwise exactly width digits (a multiple of
 // k, with y below base^width). Returns the count. Cost: O(n^2) word steps.
 std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size_t width,
-                                   DigitValue* out) {
-  std::vector<Word> rest = y.words;
-  std::vector<Word> groups;
-  groups.reserve(rest.size() * 2 + 1);
+                                   RadixScratch& scratch, DigitValue* out) {
+  auto& rest = scratch.rest;
+  rest.assign(y.words.begin(), y.words.end());
+  auto& groups = scratch.groups;
+  groups.clear();
   std::size_t size = rest.size();
   while (size > 1) {  // two groups a sweep, their chains of steps side by side
     Word low = 0, high = 0;
@@ -232,17 +278,19 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
 
 // y < P(level + 1); level -1 means y < P(0). Padded: exactly k 2^(level+1)
 // digits. Returns the count written.
+// y is never one of the numbers of this level's pair or a lower one's.
 std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const Packing& p,
-                                 PowerTable& powers, const RadixCutoffs& cutoffs, DigitValue* out) {
+                                 PowerTable& powers, const RadixCutoffs& cutoffs,
+                                 RadixScratch& scratch, DigitValue* out) {
   const std::size_t width = padded ? static_cast<std::size_t>(p.perWord) << (level + 1) : 0;
   if (level < 0 || y.words.size() <= cutoffs.toDigitsSplit) {
-    return NaturalToDigitsByWords(y, p, width, out);
+    return NaturalToDigitsByWords(y, p, width, scratch, out);
   }
   const auto at = static_cast<std::size_t>(level);
   if (!padded && Compare(y, powers.Power(at)) < 0) {
-    return NaturalToDigitsSplit(y, level - 1, false, p, powers, cutoffs, out);
+    return NaturalToDigitsSplit(y, level - 1, false, p, powers, cutoffs, scratch, out);
   }
-  Natural high, low;
+  auto& [high, low] = scratch.levels[at];
   const Natural& power = powers.Power(at);
   if (!padded && 2 * y.words.size() < 3 * power.words.size() &&
       power.words.size() >= cutoffs.multiply.barrett) {
@@ -251,10 +299,11 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
     // below the Barrett cutoff has none; its long division costs no more.
     DivideShortQuotient(y, power, high, low, cutoffs.multiply);
   } else {
-    Divide(y, powers.Divisor(at), high, low);
+    Divide(y, powers.Divisor(at), high, low, scratch.division);
   }
-  std::size_t count = NaturalToDigitsSplit(high, level - 1, padded, p, powers, cutoffs, out);
-  count += NaturalToDigitsSplit(low, level - 1, true, p, powers, cutoffs, out + count);
+  std::size_t count =
+      NaturalToDigitsSplit(high, level - 1, padded, p, powers, cutoffs, scratch, out);
+  count += NaturalToDigitsSplit(low, level - 1, true, p, powers, cutoffs, scratch, out + count);
   return count;
 }
 
@@ -290,7 +339,8 @@ void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural&
   }
   const Packing p = PackingOf(base);
   PowerTable powers(p, cutoffs.multiply);
-  DigitsToNaturalSplit(digits.data(), digits.size(), p, powers, cutoffs, value);
+  RadixScratch scratch(SplitLevel(digits.size(), static_cast<std::size_t>(p.perWord)) + 1);
+  DigitsToNaturalSplit(digits.data(), digits.size(), p, powers, cutoffs, scratch, value);
 }
 
 void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
@@ -327,7 +377,8 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
     if (Compare(powers.Power(next), value) > 0) break;
     level = static_cast<int>(next);
   }
-  return NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, out);
+  RadixScratch scratch(static_cast<std::size_t>(level + 1));
+  return NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, scratch, out);
 }
 
 std::size_t DigitCountOfPowerExactly(unsigned base, std::size_t exponent, unsigned radix) {
