@@ -24,6 +24,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace tessarin {
@@ -95,7 +96,7 @@ constexpr auto kSplitters = MakeSplitters(std::make_index_sequence<37>{});
 struct Packing {
   unsigned base = 10;
   int perWord = 19;       // k
-  Word halfPower = 0;     // base^(k / 2), to read a group as two halves
+  Word powers[4] = {};    // base, base^2, base^4 and base^8, to read eight digits at once
   Word bigBase = 0;       // base^k
   WordDivisor divisor{};  // base^k prepared for division
 };
@@ -110,8 +111,8 @@ Packing PackingOf(unsigned base) {
     ++p.perWord;
   }
   p.divisor = MakeWordDivisor(p.bigBase);
-  p.halfPower = 1;
-  for (int i = 0; i < p.perWord / 2; ++i) p.halfPower *= base;
+  p.powers[0] = base;
+  for (int i = 1; i < 4; ++i) p.powers[i] = p.powers[i - 1] * p.powers[i - 1];
   return p;
 }
 
@@ -208,6 +209,31 @@ Word GroupValue(const DigitValue* d, std::size_t count, unsigned base) {
   return w;
 }
 
+// The value of eight digits d[0..8), read as one word: neighbouring lanes
+// join in pairs, pairs in fours, fours in the eight, each step one
+// multiplication for all lanes at once. Every lane stays below its width:
+// 35 * 36 + 35 < 2^16, 1295 * 36^2 + 1295 < 2^32, and 36^8 < 2^64.
+Word EightDigitsValue(const DigitValue* d, const Packing& p) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return GroupValue(d, 8, p.base);
+  }
+  Word x = 0;
+  std::memcpy(&x, d, sizeof x);  // d[0], the most significant, in the low byte
+  x = (x & 0x00FF00FF00FF00FF) * p.powers[0] + ((x >> 8) & 0x00FF00FF00FF00FF);
+  x = (x & 0x0000FFFF0000FFFF) * p.powers[1] + ((x >> 16) & 0x0000FFFF0000FFFF);
+  return (x & 0x00000000FFFFFFFF) * p.powers[2] + (x >> 32);
+}
+
+// A whole group of k digits: its first k mod 8 digits one by one, the rest
+// eight at a time, the pieces independent of one another.
+Word FullGroupValue(const DigitValue* d, const Packing& p) {
+  const auto k = static_cast<std::size_t>(p.perWord);
+  const std::size_t head = k % 8;
+  Word w = GroupValue(d, head, p.base);
+  for (std::size_t at = head; at < k; at += 8) w = w * p.powers[3] + EightDigitsValue(d + at, p);
+  return w;
+}
+
 // Word by word: the first group holds what is left over from whole groups.
 // Cost: O(n^2 / k^2) word operations.
 void DigitsToNaturalByWords(const DigitValue* d, std::size_t n, const Packing& p, Natural& value) {
@@ -220,10 +246,7 @@ void DigitsToNaturalByWords(const DigitValue* d, std::size_t n, const Packing& p
   if (first) w[size++] = GroupValue(d, first, p.base);
   for (std::size_t at = first; at < n; at += k) {
     Word top = detail::MultiplyWord(w.data(), w.data(), size, p.bigBase);
-    // Two halves side by side halve the chain of dependent multiplications.
-    const std::size_t half = k / 2;
-    const Word group = GroupValue(d + at, k - half, p.base) * p.halfPower +
-                       GroupValue(d + at + k - half, half, p.base);
+    const Word group = FullGroupValue(d + at, p);
     // adding the group into the low word, and the carry up the number
     Word carry = group;
     for (std::size_t i = 0; i < size && carry; ++i) {
