@@ -89,8 +89,10 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
     detail::DivideBarrett(y.data(), m + 1, q, d, scratch.window, scratch.work);
   }
   SetRemainder(a, d, y.data(), remainder);  // the low n words of y; before a may change
-  quotient.words.assign(
-      q.begin(), q.begin() + static_cast<std::ptrdiff_t>(detail::TrimmedSize(q.data(), q.size())));
+  // The quotient's words change places with the buffer: no copy, and the
+  // quotient's old buffer serves the next division.
+  q.resize(detail::TrimmedSize(q.data(), q.size()));
+  quotient.words.swap(q);
 }
 
 void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder) {
