@@ -34,49 +34,10 @@ bool IsPowerOfTwo(unsigned base) {
   return std::has_single_bit(base);
 }
 
-// The digits of base B that fill a word: B^k < 2^64 <= B^(k + 1).
-template <unsigned B>
-constexpr int DigitsPerWord() {
-  int k = 1;
-  for (Word power = B; power <= ~Word{0} / B; power *= B) ++k;
-  return k;
-}
-
-template <unsigned B>
-constexpr Word PowerOfBase(int exponent) {
-  Word power = 1;
-  for (int i = 0; i < exponent; ++i) power *= B;
-  return power;
-}
-
-// Splits w < B^Count into exactly Count digits. Each digit taken by division
-// waits for the last, so the word is first cut in halves by one division by
-// B^(Count / 2), and the halves again, down to runs of a few digits: the runs
-// are independent chains that the processor takes side by side. All the
-// divisors are constants, which the compiler turns into multiplications.
-template <unsigned B, int Count>
-void SplitFixed(Word w, DigitValue* out) {
-  if constexpr (Count <= 4) {
-    for (int i = Count; i-- > 0;) {
-      out[i] = static_cast<DigitValue>(w % B);
-      w /= B;
-    }
-  } else {
-    constexpr Word kHalf = PowerOfBase<B>(Count / 2);
-    SplitFixed<B, Count - Count / 2>(w / kHalf, out);
-    SplitFixed<B, Count / 2>(w % kHalf, out + (Count - Count / 2));
-  }
-}
-
 // Splits w < base^count into count digits, most significant first. One
-// instance per base, so that the divisions are by a constant; a whole group
-// of digits goes by halves.
+// instance per base, so that the divisions are by a constant.
 template <unsigned B>
 void SplitWord(Word w, int count, DigitValue* out) {
-  if (count == DigitsPerWord<B>()) {
-    SplitFixed<B, DigitsPerWord<B>()>(w, out);
-    return;
-  }
   for (int i = count; i-- > 0;) {
     out[i] = static_cast<DigitValue>(w % B);
     w /= B;
