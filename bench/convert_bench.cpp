@@ -1,16 +1,88 @@
-// ConvertNumber in process at 255, 1,024, 10,000 and 32,767 symbols, for the
-// base pairs of the whole-process comparison: into decimal from 36 and 16,
-// out of decimal to 2, 16 and 36, and from 2 to 36.
+// ConvertNumber in process against GMP (mpz_set_str and mpz_get_str), on the
+// seven cases of the whole-process comparison, whole and in its two phases:
+// into binary (the number's text to a value) and out of binary (the value to
+// the answer's text). Each row counts the allocations and the bytes allocated
+// per conversion, ours through a counting operator new, GMP's through its
+// memory functions. bench/compare.py runs these rows interleaved and reports
+// the ratios; run alone, this is an ordinary Google Benchmark program.
 #include <benchmark/benchmark.h>
+#include <gmp.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <string>
 
 #include "convert/convert.h"
+#include "convert/convert_number.h"
+
+namespace {
+
+// What this process has allocated; only the benchmark counts.
+struct AllocationCount {
+  std::size_t calls = 0;
+  std::size_t bytes = 0;
+};
+AllocationCount allocations;
+
+void* Allocate(std::size_t size) {
+  ++allocations.calls;
+  allocations.bytes += size;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* GmpAllocate(std::size_t size) {
+  ++allocations.calls;
+  allocations.bytes += size;
+  return std::malloc(size);
+}
+
+void* GmpReallocate(void* p, std::size_t, std::size_t size) {
+  ++allocations.calls;
+  allocations.bytes += size;
+  return std::realloc(p, size);
+}
+
+void GmpFree(void* p, std::size_t) {
+  std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace tessarin {
 namespace {
+
+struct Case {
+  const char* name;
+  unsigned from;
+  unsigned to;
+  std::size_t symbols;
+};
+
+constexpr Case kCases[] = {{"S1", 36, 10, 255},   {"S2", 16, 10, 1024}, {"S3", 10, 2, 9800},
+                           {"S4", 36, 10, 21000}, {"S5", 2, 36, 32767}, {"S6", 10, 36, 32767},
+                           {"S7", 10, 16, 32767}};
 
 // A seeded random number of count symbols whose first symbol is not 0.
 std::string RandomNumber(unsigned base, std::size_t count) {
@@ -21,41 +93,115 @@ std::string RandomNumber(unsigned base, std::size_t count) {
   return num;
 }
 
-void BM_ConvertNumber(benchmark::State& state) {
-  const auto from = static_cast<unsigned>(state.range(0));
-  const auto to = static_cast<unsigned>(state.range(1));
-  const auto count = static_cast<std::size_t>(state.range(2));
-  const std::string num = RandomNumber(from, count);
-  const std::string base = std::to_string(from), toBase = std::to_string(to);
+void CountAllocations(benchmark::State& state, const AllocationCount& before) {
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["allocs"] = static_cast<double>(allocations.calls - before.calls) / iterations;
+  state.counters["KiB"] =
+      static_cast<double>(allocations.bytes - before.bytes) / 1024.0 / iterations;
+}
+
+void OursWhole(benchmark::State& state, const Case& c) {
+  const std::string num = RandomNumber(c.from, c.symbols);
+  const std::string base = std::to_string(c.from), toBase = std::to_string(c.to);
   std::string result;
+  const AllocationCount before = allocations;
   for (auto _ : state) {
     ConvertNumber(num, base, toBase, result);
     benchmark::DoNotOptimize(result.data());
   }
-  state.counters["symbols/s"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+  CountAllocations(state, before);
 }
 
-// {from, to, symbols}: a decimal answer must stay within 32,767 characters, so
-// from 36 into decimal stops at 21,000 symbols.
-BENCHMARK(BM_ConvertNumber)
-    ->ArgNames({"from", "to", "symbols"})
-    ->Args({36, 10, 255})
-    ->Args({36, 10, 1024})
-    ->Args({36, 10, 10000})
-    ->Args({36, 10, 21000})
-    ->Args({16, 10, 255})
-    ->Args({16, 10, 1024})
-    ->Args({16, 10, 10000})
-    ->Args({10, 36, 255})
-    ->Args({10, 36, 1024})
-    ->Args({10, 36, 10000})
-    ->Args({10, 36, 32767})
-    ->Args({10, 2, 9800})
-    ->Args({10, 16, 32767})
-    ->Args({2, 36, 1024})
-    ->Args({2, 36, 32767})
-    ->Unit(benchmark::kMicrosecond);
+void OursIn(benchmark::State& state, const Case& c) {
+  const std::string num = RandomNumber(c.from, c.symbols);
+  const AllocationCount before = allocations;
+  for (auto _ : state) {
+    Natural value;
+    ReadNumber(num, c.from, value, {});
+    benchmark::DoNotOptimize(value.words.data());
+  }
+  CountAllocations(state, before);
+}
+
+void OursOut(benchmark::State& state, const Case& c) {
+  Natural value;
+  const NumberShape shape = ReadNumber(RandomNumber(c.from, c.symbols), c.from, value, {});
+  const std::size_t width =
+      c.from != 10 && c.to == 10 ? DecimalAnswerLength(c.from, shape.count, false, 0) : 0;
+  std::string result;
+  const AllocationCount before = allocations;
+  for (auto _ : state) {
+    WriteNumber(value, c.to, width, result, {});
+    benchmark::DoNotOptimize(result.data());
+  }
+  CountAllocations(state, before);
+}
+
+void GmpWhole(benchmark::State& state, const Case& c) {
+  const std::string num = RandomNumber(c.from, c.symbols);
+  mpz_t value;
+  mpz_init(value);
+  std::string result(c.symbols * 6 + 2, '\0');  // room for any answer of these cases
+  const AllocationCount before = allocations;
+  for (auto _ : state) {
+    mpz_set_str(value, num.c_str(), static_cast<int>(c.from));
+    mpz_get_str(result.data(), static_cast<int>(c.to), value);
+    benchmark::DoNotOptimize(result.data());
+  }
+  CountAllocations(state, before);
+  mpz_clear(value);
+}
+
+void GmpIn(benchmark::State& state, const Case& c) {
+  const std::string num = RandomNumber(c.from, c.symbols);
+  mpz_t value;
+  mpz_init(value);
+  const AllocationCount before = allocations;
+  for (auto _ : state) {
+    mpz_set_str(value, num.c_str(), static_cast<int>(c.from));
+    benchmark::DoNotOptimize(value);
+  }
+  CountAllocations(state, before);
+  mpz_clear(value);
+}
+
+void GmpOut(benchmark::State& state, const Case& c) {
+  mpz_t value;
+  mpz_init(value);
+  mpz_set_str(value, RandomNumber(c.from, c.symbols).c_str(), static_cast<int>(c.from));
+  std::string result(c.symbols * 6 + 2, '\0');
+  const AllocationCount before = allocations;
+  for (auto _ : state) {
+    mpz_get_str(result.data(), static_cast<int>(c.to), value);
+    benchmark::DoNotOptimize(result.data());
+  }
+  CountAllocations(state, before);
+  mpz_clear(value);
+}
+
+// Rows are named phase/tool/case, e.g. "whole/ours/S4", so that compare.py
+// pairs each of ours with GMP's.
+const int kRegistered = [] {
+  mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
+  using Row = void (*)(benchmark::State&, const Case&);
+  const struct {
+    const char* phase;
+    Row ours;
+    Row gmp;
+  } phases[] = {{"whole", OursWhole, GmpWhole}, {"in", OursIn, GmpIn}, {"out", OursOut, GmpOut}};
+  for (const auto& phase : phases) {
+    for (const Case& c : kCases) {
+      const std::string suffix = std::string("/") + c.name;
+      benchmark::RegisterBenchmark((std::string(phase.phase) + "/ours" + suffix).c_str(),
+                                   phase.ours, c)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((std::string(phase.phase) + "/gmp" + suffix).c_str(), phase.gmp,
+                                   c)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  return 0;
+}();
 
 }  // namespace
 }  // namespace tessarin

@@ -2,8 +2,9 @@
 // the machine-word engine under the radix conversion. It offers what that
 // conversion needs and little more: multiply-add by a word, division by a word
 // through a precomputed reciprocal (no hardware division per word), products
-// by schoolbook and Karatsuba, squares, and division by a large divisor that
-// is used many times (a Newton reciprocal computed once, then Barrett steps).
+// by schoolbook, Karatsuba and Toom-3, squares, and division by a large
+// divisor that is used many times (long division below a cutoff; above it a
+// Newton reciprocal computed once, then Barrett steps).
 //
 // A Natural holds no leading zero word; zero is the empty vector. These are
 // numbers, not texts: they have no length limit.
@@ -33,6 +34,10 @@ struct MultiplyCutoffs {
   // below it long division by words is faster, being one multiply-add row per
   // quotient word with no product overheads.
   std::size_t barrett = 1200;
+  // Below the Barrett cutoff, quotients of this many words and more are
+  // divided recursively (each half of the quotient from the divisor's top
+  // half, then one product to correct it); shorter ones by long division.
+  std::size_t recursiveDivision = 48;
 };
 
 // Drops leading zero words, restoring the invariant.
@@ -81,10 +86,10 @@ void Subtract(const Natural& a, const Natural& b, Natural& difference);
 // products: such a divisor keeps the complement of its words and the
 // reciprocal of its top word instead.
 struct BigDivisor {
-  std::size_t zeroWords = 0;     // the divisor is odd part * 2^(64 * zeroWords)
-  int shift = 0;                 // bits the odd part is shifted up to normalise it
-  std::vector<Word> normalized;  // odd part << shift, top bit set, n words
-  std::vector<Word> reciprocal;  // n + 1 words, within 3 below 2^(128 n) / normalized
+  std::size_t zeroWords = 0;     // the divisor is its top part * 2^(64 * zeroWords)
+  int shift = 0;                 // bits the top part is shifted up to normalise it
+  std::vector<Word> normalized;  // top part << shift, top bit set, n words
+  std::vector<Word> reciprocal;  // n + 1 words, within 2 below 2^(128 n) / normalized
   std::vector<Word> complement;  // ~normalized, for long division; empty with a reciprocal
   WordDivisor top{};             // the top word of normalized, for long division
   MultiplyCutoffs cutoffs;
@@ -94,10 +99,23 @@ struct BigDivisor {
 // nothing much below the Barrett cutoff.
 BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs = {});
 
+// The buffers a division works in, kept by a caller that divides many times:
+// the divisions reuse them (and the results' own) and allocate only when a
+// number outgrows them.
+struct DivisionScratch {
+  std::vector<Word> shifted;   // the dividend shifted as the divisor was
+  std::vector<Word> quotient;  // whole blocks of the quotient
+  std::vector<Word> window;    // a Barrett step's partial remainder
+  std::vector<Word> work;      // products and estimates
+};
+
 // quotient = dividend / d, remainder = dividend mod d, for any dividend; the
 // results must be distinct from each other (they may be the dividend). Cost:
 // two products of the divisor's size per divisor length of quotient; below the
-// Barrett cutoff one row of multiply-add per quotient word.
+// Barrett cutoff about two products of half the quotient's size per halving,
+// down to rows of multiply-add for short quotients.
+void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder,
+            DivisionScratch& scratch);
 void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder);
 
 // The same division for a quotient of m words well below the divisor's n:
@@ -125,6 +143,11 @@ Word AddMultiplyWord(Word* r, const Word* a, std::size_t n, Word m);
 // q = x / d over n words (q may be x); returns the remainder.
 Word DivideWords(Word* q, const Word* x, std::size_t n, const WordDivisor& d);
 
+// x = x / d^2 over n words, in one sweep: the division of the quotient runs a
+// word behind the first division, so that the two chains of dependent steps
+// overlap. low gets x mod d, high (x / d) mod d.
+void DivideWordsTwice(Word* x, std::size_t n, const WordDivisor& d, Word& low, Word& high);
+
 // r (an + bn words) = a * b, an >= bn >= 1.
 void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
                    const MultiplyCutoffs& cutoffs);
@@ -138,7 +161,7 @@ void SquareWords(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& c
 void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m,
                      const MultiplyCutoffs& cutoffs);
 
-// x (n + 1 words) with a * x < 2^(128 n) <= a * (x + 3), for a of n words
+// x (n + 1 words) with a * x < 2^(128 n) <= a * (x + 2), for a of n words
 // with its top bit set.
 void Reciprocal(Word* x, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs);
 

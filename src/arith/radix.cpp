@@ -16,11 +16,15 @@
 // Trailing zero words of the powers (even bases) are kept out of products.
 #include "arith/radix.h"
 
+#include "arith/radix_internal.h"
+#include "arith/words_internal.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace tessarin {
@@ -53,7 +57,7 @@ constexpr auto kSplitters = MakeSplitters(std::make_index_sequence<37>{});
 struct Packing {
   unsigned base = 10;
   int perWord = 19;       // k
-  Word halfPower = 0;     // base^(k / 2), to read a group as two halves
+  Word powers[4] = {};    // base, base^2, base^4 and base^8, to read eight digits at once
   Word bigBase = 0;       // base^k
   WordDivisor divisor{};  // base^k prepared for division
 };
@@ -68,8 +72,8 @@ Packing PackingOf(unsigned base) {
     ++p.perWord;
   }
   p.divisor = MakeWordDivisor(p.bigBase);
-  p.halfPower = 1;
-  for (int i = 0; i < p.perWord / 2; ++i) p.halfPower *= base;
+  p.powers[0] = base;
+  for (int i = 1; i < 4; ++i) p.powers[i] = p.powers[i - 1] * p.powers[i - 1];
   return p;
 }
 
@@ -79,30 +83,68 @@ std::size_t TrailingZeroWords(const Natural& x) {
   return z;
 }
 
-// out = a * power, with the power's trailing zero words left out of the product.
+// out = a * power (out distinct from both), with the power's trailing zero
+// words left out of the product, in out's own buffer.
 void MultiplyByPower(const Natural& a, const Natural& power, Natural& out,
                      const MultiplyCutoffs& cutoffs) {
+  if (IsZero(a)) {
+    out.words.clear();
+    return;
+  }
   const std::size_t z = TrailingZeroWords(power);
-  Natural odd{{power.words.begin() + static_cast<std::ptrdiff_t>(z), power.words.end()}};
-  Multiply(a, odd, out, cutoffs);
-  if (!IsZero(out)) out.words.insert(out.words.begin(), z, Word{0});
+  const Word* odd = power.words.data() + z;
+  const std::size_t oddSize = power.words.size() - z, size = a.words.size();
+  out.words.assign(z + size + oddSize, 0);
+  if (size >= oddSize) {
+    detail::MultiplyWords(out.words.data() + z, a.words.data(), size, odd, oddSize, cutoffs);
+  } else {
+    detail::MultiplyWords(out.words.data() + z, odd, oddSize, a.words.data(), size, cutoffs);
+  }
+  Trim(out);
 }
+
+// x += y, in x's own buffer.
+void AddInto(Natural& x, const Natural& y) {
+  if (x.words.size() < y.words.size()) x.words.resize(y.words.size(), 0);
+  const std::size_t n = x.words.size();
+  x.words.push_back(0);
+  x.words[n] = detail::AddLonger(x.words.data(), x.words.data(), n, y.words.data(), y.words.size());
+  Trim(x);
+}
+
+// The buffers of one conversion's recursion: a pair of numbers for each level
+// (a level's pair outlives the levels below it, which reuse theirs from node
+// to node), the divisions' buffers and the leaves'. Past the first node of a
+// level nothing is allocated unless a number outgrows its buffer.
+struct RadixScratch {
+  explicit RadixScratch(std::size_t levelCount) : levels(levelCount) {}
+  std::vector<std::pair<Natural, Natural>> levels;  // sized once: references into it persist
+  DivisionScratch division;
+  std::vector<Word> rest;
+  std::vector<Word> groups;
+};
+
+// P(i) has about 2^i words: this many serve numbers of up to 2^15 words (an
+// answer's limit is far below) in one allocation; larger ones grow the table.
+constexpr std::size_t kUsualPowers = 16;
 
 // The powers P(i) of one call, built as far as needed.
 class PowerTable {
  public:
   PowerTable(const Packing& packing, const MultiplyCutoffs& cutoffs) : cutoffs_(cutoffs) {
+    powers_.reserve(kUsualPowers);
+    divisors_.reserve(kUsualPowers);
     powers_.push_back(Natural{{packing.bigBase}});
   }
 
   const Natural& Power(std::size_t i) {
     while (powers_.size() <= i) {
       const Natural& last = powers_.back();
-      const std::size_t z = TrailingZeroWords(last);
-      Natural odd{{last.words.begin() + static_cast<std::ptrdiff_t>(z), last.words.end()}};
-      Natural square;
-      Square(odd, square, cutoffs_);
-      square.words.insert(square.words.begin(), 2 * z, Word{0});
+      const std::size_t z = TrailingZeroWords(last), oddSize = last.words.size() - z;
+      Natural square;  // odd part squared, shifted up by the zero words twice
+      square.words.assign(2 * last.words.size(), 0);
+      detail::SquareWords(square.words.data() + 2 * z, last.words.data() + z, oddSize, cutoffs_);
+      Trim(square);
       powers_.push_back(std::move(square));
     }
     return powers_[i];
@@ -128,21 +170,44 @@ Word GroupValue(const DigitValue* d, std::size_t count, unsigned base) {
   return w;
 }
 
+// The value of eight digits d[0..8), read as one word: neighbouring lanes
+// join in pairs, pairs in fours, fours in the eight, each step one
+// multiplication for all lanes at once. Every lane stays below its width:
+// 35 * 36 + 35 < 2^16, 1295 * 36^2 + 1295 < 2^32, and 36^8 < 2^64.
+Word EightDigitsValue(const DigitValue* d, const Packing& p) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return GroupValue(d, 8, p.base);
+  }
+  Word x = 0;
+  std::memcpy(&x, d, sizeof x);  // d[0], the most significant, in the low byte
+  x = (x & 0x00FF00FF00FF00FF) * p.powers[0] + ((x >> 8) & 0x00FF00FF00FF00FF);
+  x = (x & 0x0000FFFF0000FFFF) * p.powers[1] + ((x >> 16) & 0x0000FFFF0000FFFF);
+  return (x & 0x00000000FFFFFFFF) * p.powers[2] + (x >> 32);
+}
+
+// A whole group of k digits: its first k mod 8 digits one by one, the rest
+// eight at a time, the pieces independent of one another.
+Word FullGroupValue(const DigitValue* d, const Packing& p) {
+  const auto k = static_cast<std::size_t>(p.perWord);
+  const std::size_t head = k % 8;
+  Word w = GroupValue(d, head, p.base);
+  for (std::size_t at = head; at < k; at += 8) w = w * p.powers[3] + EightDigitsValue(d + at, p);
+  return w;
+}
+
 // Word by word: the first group holds what is left over from whole groups.
 // Cost: O(n^2 / k^2) word operations.
 void DigitsToNaturalByWords(const DigitValue* d, std::size_t n, const Packing& p, Natural& value) {
   const std::size_t k = static_cast<std::size_t>(p.perWord);
-  std::vector<Word> w(n / k + 1);
+  auto& w = value.words;  // its own buffer, reused
+  w.assign(n / k + 1, 0);
   std::size_t size = 0;
   std::size_t first = n % k == 0 ? k : n % k;
   if (n == 0) first = 0;
   if (first) w[size++] = GroupValue(d, first, p.base);
   for (std::size_t at = first; at < n; at += k) {
     Word top = detail::MultiplyWord(w.data(), w.data(), size, p.bigBase);
-    // Two halves side by side halve the chain of dependent multiplications.
-    const std::size_t half = k / 2;
-    const Word group = GroupValue(d + at, k - half, p.base) * p.halfPower +
-                       GroupValue(d + at + k - half, half, p.base);
+    const Word group = FullGroupValue(d + at, p);
     // adding the group into the low word, and the carry up the number
     Word carry = group;
     for (std::size_t i = 0; i < size && carry; ++i) {
@@ -153,49 +218,30 @@ void DigitsToNaturalByWords(const DigitValue* d, std::size_t n, const Packing& p
     if (top) w[size++] = top;
   }
   w.resize(size);
-  value.words = std::move(w);
   Trim(value);
 }
 
+// The level of the split of n digits: the low part is k 2^level digits.
+std::size_t SplitLevel(std::size_t n, std::size_t k) {
+  std::size_t level = 0;
+  while ((k << (level + 1)) < n) ++level;
+  return level;
+}
+
 void DigitsToNaturalSplit(const DigitValue* d, std::size_t n, const Packing& p, PowerTable& powers,
-                          const RadixCutoffs& cutoffs, Natural& value) {
+                          const RadixCutoffs& cutoffs, RadixScratch& scratch, Natural& value) {
   const std::size_t k = static_cast<std::size_t>(p.perWord);
   if (n <= std::max(cutoffs.fromDigitsSplit, k)) {
     DigitsToNaturalByWords(d, n, p, value);
     return;
   }
-  std::size_t level = 0;
-  while ((k << (level + 1)) < n) ++level;
+  const std::size_t level = SplitLevel(n, k);
   const std::size_t lowLength = k << level;
-  Natural high, low;
-  DigitsToNaturalSplit(d, n - lowLength, p, powers, cutoffs, high);
-  DigitsToNaturalSplit(d + (n - lowLength), lowLength, p, powers, cutoffs, low);
+  auto& [high, low] = scratch.levels[level];
+  DigitsToNaturalSplit(d, n - lowLength, p, powers, cutoffs, scratch, high);
+  DigitsToNaturalSplit(d + (n - lowLength), lowLength, p, powers, cutoffs, scratch, low);
   MultiplyByPower(high, powers.Power(level), value, cutoffs.multiply);
-  Add(value, low, value);
-}
-
-// From the low end, digits gather in a double word that lets a word go each
-// time 64 bits are full.
-void DigitsToNaturalByBits(std::span<const DigitValue> digits, int bitsPerDigit, Natural& value) {
-  const std::size_t n = digits.size();
-  const auto b = static_cast<unsigned>(bitsPerDigit);
-  std::vector<Word> w((n * b + kWordBits - 1) / kWordBits + 1);
-  std::size_t size = 0;
-  detail::DoubleWord pending = 0;
-  unsigned bits = 0;
-  for (std::size_t i = n; i-- > 0;) {
-    pending |= detail::DoubleWord{digits[i]} << bits;
-    bits += b;
-    if (bits >= kWordBits) {
-      w[size++] = static_cast<Word>(pending);
-      pending >>= kWordBits;
-      bits -= kWordBits;
-    }
-  }
-  if (bits) w[size++] = static_cast<Word>(pending);
-  w.resize(size);
-  value.words = std::move(w);
-  Trim(value);
+  AddInto(value, low);
 }
 
 // ---- Out of a Natural ----
@@ -218,15 +264,24 @@ std::size_t WriteGroup(Word y, const Packing& p, bool padded, DigitValue* out) {
 // width 0: normal form of y > 0; otherwise exactly width digits (a multiple of
 // k, with y below base^width). Returns the count. Cost: O(n^2) word steps.
 std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size_t width,
-                                   DigitValue* out) {
-  std::vector<Word> rest = y.words;
-  std::vector<Word> groups;
-  groups.reserve(rest.size() * 2 + 1);
+                                   RadixScratch& scratch, DigitValue* out) {
+  auto& rest = scratch.rest;
+  rest.assign(y.words.begin(), y.words.end());
+  auto& groups = scratch.groups;
+  groups.clear();
   std::size_t size = rest.size();
+  while (size > 1) {  // two groups a sweep, their chains of steps side by side
+    Word low = 0, high = 0;
+    detail::DivideWordsTwice(rest.data(), size, p.divisor, low, high);
+    groups.push_back(low);
+    groups.push_back(high);
+    while (size > 0 && rest[size - 1] == 0) --size;
+  }
   while (size > 0) {
     groups.push_back(detail::DivideWords(rest.data(), rest.data(), size, p.divisor));
     while (size > 0 && rest[size - 1] == 0) --size;
   }
+  while (groups.size() > 1 && groups.back() == 0) groups.pop_back();  // a sweep past the top
   const std::size_t k = static_cast<std::size_t>(p.perWord);
   if (width > 0) {
     const std::size_t slots = width / k;
@@ -246,17 +301,19 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
 
 // y < P(level + 1); level -1 means y < P(0). Padded: exactly k 2^(level+1)
 // digits. Returns the count written.
+// y is never one of the numbers of this level's pair or a lower one's.
 std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const Packing& p,
-                                 PowerTable& powers, const RadixCutoffs& cutoffs, DigitValue* out) {
+                                 PowerTable& powers, const RadixCutoffs& cutoffs,
+                                 RadixScratch& scratch, DigitValue* out) {
   const std::size_t width = padded ? static_cast<std::size_t>(p.perWord) << (level + 1) : 0;
   if (level < 0 || y.words.size() <= cutoffs.toDigitsSplit) {
-    return NaturalToDigitsByWords(y, p, width, out);
+    return NaturalToDigitsByWords(y, p, width, scratch, out);
   }
   const auto at = static_cast<std::size_t>(level);
   if (!padded && Compare(y, powers.Power(at)) < 0) {
-    return NaturalToDigitsSplit(y, level - 1, false, p, powers, cutoffs, out);
+    return NaturalToDigitsSplit(y, level - 1, false, p, powers, cutoffs, scratch, out);
   }
-  Natural high, low;
+  auto& [high, low] = scratch.levels[at];
   const Natural& power = powers.Power(at);
   if (!padded && 2 * y.words.size() < 3 * power.words.size() &&
       power.words.size() >= cutoffs.multiply.barrett) {
@@ -265,36 +322,19 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
     // below the Barrett cutoff has none; its long division costs no more.
     DivideShortQuotient(y, power, high, low, cutoffs.multiply);
   } else {
-    Divide(y, powers.Divisor(at), high, low);
+    Divide(y, powers.Divisor(at), high, low, scratch.division);
   }
-  std::size_t count = NaturalToDigitsSplit(high, level - 1, padded, p, powers, cutoffs, out);
-  count += NaturalToDigitsSplit(low, level - 1, true, p, powers, cutoffs, out + count);
+  std::size_t count =
+      NaturalToDigitsSplit(high, level - 1, padded, p, powers, cutoffs, scratch, out);
+  count += NaturalToDigitsSplit(low, level - 1, true, p, powers, cutoffs, scratch, out + count);
   return count;
 }
 
-// From the low end, each word joins what is left of the last in a double
-// word, and the digits come off its bottom.
-void NaturalToDigitsByBits(const Natural& value, int bitsPerDigit, std::vector<DigitValue>& out) {
+std::size_t BitWidth(const Natural& value) {
   const auto& w = value.words;
-  const std::size_t bits =
-      w.empty() ? 0
-                : (w.size() - 1) * kWordBits + static_cast<std::size_t>(std::bit_width(w.back()));
-  const auto b = static_cast<unsigned>(bitsPerDigit);
-  const std::size_t n = std::max<std::size_t>((bits + b - 1) / b, 1);
-  out.assign(n, 0);
-  const Word mask = (Word{1} << b) - 1;
-  detail::DoubleWord pending = 0;
-  unsigned held = 0;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (held < b && next < w.size()) {
-      pending |= detail::DoubleWord{w[next++]} << held;
-      held += kWordBits;
-    }
-    out[n - 1 - i] = static_cast<DigitValue>(static_cast<Word>(pending) & mask);
-    pending >>= b;
-    held -= std::min(held, b);
-  }
+  return w.empty()
+             ? 0
+             : (w.size() - 1) * kWordBits + static_cast<std::size_t>(std::bit_width(w.back()));
 }
 
 // base^exponent by squaring and multiplying, from the top bit of the exponent.
@@ -317,25 +357,38 @@ void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural&
                      const RadixCutoffs& cutoffs) {
   assert(base >= 2 && base <= 36);
   if (IsPowerOfTwo(base)) {
-    DigitsToNaturalByBits(digits, std::countr_zero(base), value);
+    detail::DigitsToNaturalByBits(digits, static_cast<unsigned>(std::countr_zero(base)), value);
     return;
   }
   const Packing p = PackingOf(base);
   PowerTable powers(p, cutoffs.multiply);
-  DigitsToNaturalSplit(digits.data(), digits.size(), p, powers, cutoffs, value);
+  RadixScratch scratch(SplitLevel(digits.size(), static_cast<std::size_t>(p.perWord)) + 1);
+  DigitsToNaturalSplit(digits.data(), digits.size(), p, powers, cutoffs, scratch, value);
 }
 
 void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
                      std::vector<DigitValue>& digits, const RadixCutoffs& cutoffs) {
+  digits.resize(DigitBound(value, base));
+  digits.resize(WriteDigits(value, base, digits.data(), cutoffs));
+  PadTo(width, digits);
+}
+
+std::size_t DigitBound(const Natural& value, unsigned base) {
+  // bits * log_base(2) is the digit count less at most one, rounded down; the
+  // double's error is far below the second digit added.
+  const double digits = static_cast<double>(BitWidth(value)) * std::log(2.0) / std::log(base);
+  return static_cast<std::size_t>(digits) + 2;
+}
+
+std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
+                        const RadixCutoffs& cutoffs) {
   assert(base >= 2 && base <= 36);
   if (IsPowerOfTwo(base)) {
-    NaturalToDigitsByBits(value, std::countr_zero(base), digits);
-    PadTo(width, digits);
-    return;
+    return detail::NaturalToDigitsByBits(value, static_cast<unsigned>(std::countr_zero(base)), out);
   }
   if (IsZero(value)) {
-    digits.assign(std::max<std::size_t>(width, 1), 0);
-    return;
+    out[0] = 0;
+    return 1;
   }
   const Packing p = PackingOf(base);
   PowerTable powers(p, cutoffs.multiply);
@@ -347,12 +400,8 @@ void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
     if (Compare(powers.Power(next), value) > 0) break;
     level = static_cast<int>(next);
   }
-  // Digits of the value < P(level + 1): at most k 2^(level + 1).
-  digits.resize(static_cast<std::size_t>(p.perWord) << (level + 1));
-  const std::size_t count =
-      NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, digits.data());
-  digits.resize(count);
-  PadTo(width, digits);
+  RadixScratch scratch(static_cast<std::size_t>(level + 1));
+  return NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, scratch, out);
 }
 
 std::size_t DigitCountOfPowerExactly(unsigned base, std::size_t exponent, unsigned radix) {

@@ -40,6 +40,15 @@ void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural&
 void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
                      std::vector<DigitValue>& digits, const RadixCutoffs& cutoffs = {});
 
+// At least as many digits as value has in base, and at most two more.
+std::size_t DigitBound(const Natural& value, unsigned base);
+
+// out = value in base, in normal form (zero is the one digit 0), most
+// significant first; returns the count. out holds DigitBound(value, base)
+// digits. The same cost as NaturalToDigits.
+std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
+                        const RadixCutoffs& cutoffs = {});
+
 // The number of digits of base^exponent written in radix (both 2 to 36), as
 // an exact count. A double-precision logarithm settles it unless the product
 // lies within 1e-6 of a whole number; then the power is computed and

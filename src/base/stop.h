@@ -16,6 +16,7 @@ inline constexpr std::size_t kMaxText = 32767;
 inline constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 inline constexpr std::string_view kOutOfStringSpace = "Out of string space";
 inline constexpr std::string_view kInputPastEndOfFile = "Input past end of file";
+inline constexpr std::string_view kInternalError = "Internal error";
 
 struct Stop {
   std::string_view message;

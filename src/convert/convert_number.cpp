@@ -5,15 +5,20 @@
 // answer: the paper sum of value times power keeps the length of its longest
 // term, and a leading '0' symbol's term is a row of zeros as long as the
 // power base^(n - 1); every other term is no longer than the value itself.
-#include "arith/radix.h"
+//
+// The number is read once (one pass checks and translates it) and the answer
+// is written once, in the text that becomes the result: digit values first,
+// turned into symbols in place.
+#include "convert/convert_number.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include "base/stop.h"
 #include "convert/conversion_input.h"
 #include "convert/convert.h"
-#include "convert/fast_conversion.h"
 #include "convert/symbols.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace tessarin {
 
@@ -24,33 +29,47 @@ std::size_t DecimalAnswerLength(unsigned base, std::size_t count, bool leadingZe
   return length;
 }
 
+NumberShape ReadNumber(std::string_view num, unsigned base, Natural& value,
+                       const RadixCutoffs& cutoffs) {
+  const auto digits = std::make_unique_for_overwrite<DigitValue[]>(num.size());
+  const std::size_t count = ReadSymbols(num, static_cast<int>(base), digits.get());
+  DigitsToNatural({digits.get(), count}, base, value, cutoffs);
+  return {count, count > 0 && digits[0] == 0};
+}
+
+void WriteNumber(const Natural& value, unsigned toBase, std::size_t width, std::string& result,
+                 const RadixCutoffs& cutoffs) {
+  std::string answer(std::max(DigitBound(value, toBase), width), '\0');
+  auto* digits = reinterpret_cast<DigitValue*>(answer.data());
+  const std::size_t count = WriteDigits(value, toBase, digits, cutoffs);
+  const std::size_t length = std::max(count, width);
+  CheckTextLength(length);
+  if (length > count) {
+    std::memmove(digits + (length - count), digits, count);
+    std::memset(digits, 0, length - count);
+  }
+  answer.resize(length);
+  for (char& c : answer) c = SymbolOf(static_cast<DigitValue>(c));
+  result = std::move(answer);
+}
+
 void ConvertWithEngine(const std::string& num, const std::string& base, const std::string& toBase,
                        std::string& result, const RadixCutoffs& cutoffs) {
-  const ConversionInput input = CheckConversion(num, base, toBase);
-  if (input.base == "10" && input.toBase == "10") {
+  const auto from = static_cast<unsigned>(CheckedBase(base));
+  const auto to = static_cast<unsigned>(CheckedBase(toBase));
+  if (from == 10 && to == 10) {  // checked, and passed on as it is
+    const auto digits = std::make_unique_for_overwrite<DigitValue[]>(num.size());
+    ReadSymbols(num, 10, digits.get());
     result = num;
     return;
   }
-  const auto from = static_cast<unsigned>(BaseValue(input.base));
-  const auto to = static_cast<unsigned>(BaseValue(input.toBase));
-  const std::string& symbols = input.symbols;
-  std::vector<DigitValue> digits(symbols.size());
-  std::transform(symbols.begin(), symbols.end(), digits.begin(), SymbolValue);
   Natural value;
-  DigitsToNatural(digits, from, value, cutoffs);
-  NaturalToDigits(value, to, 0, digits, cutoffs);
-  std::size_t length = digits.size();
-  if (from != 10 && to == 10) {
-    length = DecimalAnswerLength(from, symbols.size(), !symbols.empty() && symbols[0] == '0',
-                                 digits.size());
-  }
-  CheckTextLength(length);
-  std::string answer(length - digits.size(), '0');
-  answer.resize(length);
-  std::transform(digits.begin(), digits.end(),
-                 answer.begin() + static_cast<std::ptrdiff_t>(length - digits.size()),
-                 [](DigitValue d) { return kSymbols[d]; });
-  result = std::move(answer);
+  const NumberShape shape = ReadNumber(num, from, value, cutoffs);
+  // A decimal answer from another base is as long as the paper sum's longest
+  // term; the value's own digits count the same for any other answer.
+  const std::size_t width =
+      from != 10 && to == 10 ? DecimalAnswerLength(from, shape.count, shape.leadingZero, 0) : 0;
+  WriteNumber(value, to, width, result, cutoffs);
 }
 
 void ConvertNumber(const std::string& num, const std::string& base, const std::string& toBase,

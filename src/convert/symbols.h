@@ -1,5 +1,5 @@
-// The digit alphabet as a table: one lookup per character, no branches, and
-// nothing computed at start-up.
+// The digit alphabet: as a table (one lookup per character, no branches,
+// nothing computed at start-up) and as arithmetic that vectorises.
 #pragma once
 
 #include <array>
@@ -26,6 +26,22 @@ inline constexpr std::string_view kSymbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWX
 
 constexpr std::uint8_t SymbolValue(char c) {
   return kSymbolValues[static_cast<unsigned char>(c)];
+}
+
+// The same value by arithmetic, for loops the compiler can vectorise: a table
+// lookup per byte would stop it.
+constexpr std::uint8_t SymbolValueOf(std::uint8_t c) {
+  const auto digit = static_cast<std::uint8_t>(c - '0');
+  const auto letter = static_cast<std::uint8_t>((c | 0x20) - 'a');
+  std::uint8_t value = kNotASymbol;
+  value = letter < 26 ? static_cast<std::uint8_t>(letter + 10) : value;
+  value = digit < 10 ? digit : value;
+  return value;
+}
+
+// The symbol of a value 0 to 35, by arithmetic like SymbolValueOf.
+constexpr char SymbolOf(std::uint8_t value) {
+  return static_cast<char>(value + '0' + (value > 9 ? 'A' - '0' - 10 : 0));
 }
 
 constexpr bool IsDigit(char c) {

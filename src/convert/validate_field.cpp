@@ -5,8 +5,10 @@ namespace tessarin {
 namespace {
 
 // The tests below combine their conditions with & and | rather than && and
-// ||: a piped number mixes digits and letters at random, and a branch per
-// character would be mispredicted about half the time.
+// ||, and take symbol values by arithmetic rather than from a table: a piped
+// number mixes digits and letters at random, a branch per character would be
+// mispredicted about half the time, and with neither the compiler takes many
+// characters a step.
 unsigned IsSymbol(char c) {
   const auto u = static_cast<unsigned char>(c);
   return static_cast<unsigned>(static_cast<unsigned>(u - '0') < 10u) |
@@ -28,7 +30,10 @@ bool NumIsValid(const std::string& num) {
 // (the blanks between digit groups) are passed over.
 bool SymbolsFitBase(const std::string& num, int base) {
   unsigned above = 0;
-  for (char c : num) above |= IsSymbol(c) & static_cast<unsigned>(SymbolValue(c) >= base);
+  for (char c : num) {
+    const auto value = SymbolValueOf(static_cast<std::uint8_t>(c));
+    above |= IsSymbol(c) & static_cast<unsigned>(value >= base);
+  }
   return above == 0;
 }
 

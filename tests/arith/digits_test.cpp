@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/stop.h"
-#include "digit_oracle.h"
+#include "oracle.h"
 
 namespace tessarin {
 namespace {
@@ -290,8 +290,8 @@ TEST(DigitsAliasing, QuotientIntoTheDividend) {
   EXPECT_EQ(divisor, "16");
 }
 
-using test::AllDigits;
-using test::Big;
+using oracle::AllDigits;
+using oracle::Big;
 
 // Random operands up to a few thousand characters, most of them short, with
 // long runs of 9s and 0s, leading zeros and now and then a character that is

@@ -4,43 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "gmp_oracle.h"
+#include "base/stop.h"
+#include "cutoff_cases.h"
+#include "oracle.h"
 
 namespace tessarin {
 namespace {
 
-using testing::FromMpz;
-using testing::Mpz;
-using testing::RandomNatural;
-using testing::ToMpz;
-
-struct CutoffCase {
-  std::string name;
-  MultiplyCutoffs cutoffs;
-};
-
-const std::vector<CutoffCase> kCutoffCases = {{"Lowest", {2, 2, 2, 5, 1}},
-                                              {"Three", {3, 3, 3, 7, 1}},
-                                              {"Low", {5, 7, 8, 12, 20}},
-                                              {"Default", {}}};
+using oracle::CutoffCase;
+using oracle::FromMpz;
+using oracle::Mpz;
+using oracle::RandomNatural;
+using oracle::ToMpz;
 
 class NaturalTest : public ::testing::TestWithParam<CutoffCase> {
  protected:
   std::mt19937_64 random_{20240611};
-  const MultiplyCutoffs& cutoffs() const { return GetParam().cutoffs; }
+  const MultiplyCutoffs& cutoffs() const { return GetParam().cutoffs.multiply; }
 };
-
-void PrintTo(const CutoffCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<CutoffCase>& info) {
-  return info.param.name;
-}
 
 Natural Product(const Natural& a, const Natural& b) {
   Mpz x, y, p;
@@ -245,7 +231,47 @@ TEST_P(NaturalTest, DivideWhereQuotientWordsAreEstimatedHigh) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cutoffs, NaturalTest, ::testing::ValuesIn(kCutoffCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cutoffs, NaturalTest, ::testing::ValuesIn(oracle::CutoffCases()),
+                         oracle::CutoffCaseName<::testing::TestParamInfo<CutoffCase>>);
+
+// A divisor whose prepared form is corrupted pushes the division's correction
+// loops past their proven bounds: the division must stop with an internal
+// error, never answer.
+struct CorruptionCase {
+  std::string name;
+  MultiplyCutoffs cutoffs;
+  void (*corrupt)(BigDivisor&);
+};
+
+class NaturalBoundTest : public ::testing::TestWithParam<CorruptionCase> {};
+
+TEST_P(NaturalBoundTest, DivisionPastItsCorrectionBoundStops) {
+  std::mt19937_64 random(9);
+  Natural d = RandomNatural(random, 8);
+  d.words.back() = Word{1} << 63;  // the true reciprocal is near 2^(64 n + 1)
+  BigDivisor divisor = MakeBigDivisor(d, GetParam().cutoffs);
+  GetParam().corrupt(divisor);
+  const Natural a = RandomNatural(random, 24);
+  Natural q, r;
+  try {
+    Divide(a, divisor, q, r);
+    FAIL() << "the division gave a result";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.message, kInternalError);
+  }
+}
+
+const std::vector<CorruptionCase> kCorruptionCases = {
+    // Reciprocal 2^(64 n): half the true one, so every estimate is far below.
+    {"BarrettReciprocalHalved",
+     {.barrett = 1},
+     [](BigDivisor& d) { std::fill(d.reciprocal.begin(), d.reciprocal.end() - 1, Word{0}); }},
+    // The rows subtract a divisor far larger than the one added back.
+    {"LongDivisionRowsTooLarge", {}, [](BigDivisor& d) { d.complement.back() -= Word{1} << 40; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Corruptions, NaturalBoundTest, ::testing::ValuesIn(kCorruptionCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(NaturalWordTest, DivideByWordMatchesGmp) {
   std::mt19937_64 random(7);

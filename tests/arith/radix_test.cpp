@@ -9,34 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "gmp_oracle.h"
+#include "cutoff_cases.h"
+#include "oracle.h"
 
 namespace tessarin {
 namespace {
 
-using testing::FromMpz;
-using testing::FromText;
-using testing::Mpz;
-using testing::RandomDigits;
-using testing::RandomNatural;
-using testing::ToMpz;
-using testing::ToText;
+using oracle::FromMpz;
+using oracle::FromText;
+using oracle::Mpz;
+using oracle::RandomDigits;
+using oracle::RandomNatural;
+using oracle::ToMpz;
+using oracle::ToText;
 
-struct CutoffCase {
-  std::string name;
-  RadixCutoffs cutoffs;
-};
-
-const std::vector<CutoffCase> kCutoffCases = {
-    {"Lowest", {1, 1, {2, 2, 2, 5, 1}}}, {"Low", {30, 3, {3, 4, 6, 9, 8}}}, {"Default", {}}};
-
-void PrintTo(const CutoffCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<CutoffCase>& info) {
-  return info.param.name;
-}
+using oracle::CutoffCase;
 
 class RadixTest : public ::testing::TestWithParam<CutoffCase> {
  protected:
@@ -123,7 +110,8 @@ TEST_P(RadixTest, WidthPadsWithLeadingZeros) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cutoffs, RadixTest, ::testing::ValuesIn(kCutoffCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cutoffs, RadixTest, ::testing::ValuesIn(oracle::CutoffCases()),
+                         oracle::CutoffCaseName<::testing::TestParamInfo<CutoffCase>>);
 
 // Tens of thousands of digits at the default cutoffs: the sizes the program
 // meets, where every level of the power table is used.

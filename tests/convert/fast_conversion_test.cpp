@@ -13,8 +13,10 @@
 
 #include "base/stop.h"
 #include "convert/convert.h"
-#include "convert/fast_conversion.h"
+#include "convert/convert_number.h"
 #include "convert/paper_conversion.h"
+#include "convert/symbols.h"
+#include "cutoff_cases.h"
 
 namespace tessarin {
 namespace {
@@ -34,14 +36,7 @@ std::string Outcome(Convert convert, const std::string& num, const std::string& 
   return result;
 }
 
-struct CutoffCase {
-  std::string name;
-  RadixCutoffs cutoffs;
-};
-
-// The engine's paths, all of them taken on small numbers by the low cutoffs.
-const std::vector<CutoffCase> kCutoffCases = {
-    {"Lowest", {1, 1, {2, 2, 2, 5, 1}}}, {"Low", {9, 2, {3, 3, 4, 8}}}, {"Default", {}}};
+using oracle::CutoffCase;
 
 // The paper method runs once per input (it is the slow side); the engine runs
 // at each set of cutoffs and must give the same outcome.
@@ -50,7 +45,7 @@ class FastConversionTest : public ::testing::Test {
   void ExpectSameAsPaper(const std::string& num, const std::string& base,
                          const std::string& toBase) {
     const std::string expected = Outcome(ConvertOnPaper, num, base, toBase);
-    for (const CutoffCase& c : kCutoffCases) {
+    for (const CutoffCase& c : oracle::CutoffCases()) {
       const std::string got =
           Outcome([&](const std::string& n, const std::string& b, const std::string& t,
                       std::string& r) { ConvertWithEngine(n, b, t, r, c.cutoffs); },
@@ -184,6 +179,17 @@ TEST(DecimalAnswerLengthTest, LeadingZeroCountsThePowerOfTheBase) {
   EXPECT_EQ(DecimalAnswerLength(16, 3, false, 3), 3u);  // '100' -> '256'
   EXPECT_EQ(DecimalAnswerLength(2, 1, true, 1), 1u);    // '0' -> '0'
   EXPECT_EQ(DecimalAnswerLength(36, 1, false, 1), 1u);
+}
+
+// The arithmetic forms of the alphabet that the one-pass reading and the
+// answer's writing use, against the table, for every byte and every value.
+TEST(SymbolArithmeticTest, AgreesWithTheTable) {
+  for (int c = 0; c < 256; ++c) {
+    EXPECT_EQ(SymbolValueOf(static_cast<std::uint8_t>(c)), kSymbolValues[c]) << "byte " << c;
+  }
+  for (std::uint8_t value = 0; value < 36; ++value) {
+    EXPECT_EQ(SymbolOf(value), kSymbols[value]) << "value " << int{value};
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The conversion against the exact paper reference: for fuzzed numbers and
-// base texts, ConvertNumber must give the reference's text, or the same stop.
+// base texts, ConvertNumber must give the reference's text, or the same stop,
+// at its default cutoffs and under every set of cutoffs forced low, so that
+// Karatsuba, Toom, the recursive division and Barrett steps meet the fuzzer.
 //
 // Input: a byte for each base, a byte of flags, then the number's bytes. A base
 // byte below 0xF0 gives the base 2 + byte mod 35 (written with a leading zero
@@ -18,7 +20,9 @@
 
 #include "base/stop.h"
 #include "convert/convert.h"
+#include "convert/convert_number.h"
 #include "convert/paper_conversion.h"
+#include "cutoff_cases.h"
 
 namespace tessarin {
 namespace {
@@ -61,6 +65,18 @@ std::string BaseText(std::uint8_t selector, bool leadingZero, std::string_view& 
   return (leadingZero ? "0" : "") + std::to_string(2 + selector % 35);
 }
 
+void Expect(const Outcome& fast, const Outcome& paper, const char* cutoffs, const std::string& num,
+            const std::string& base, const std::string& toBase) {
+  if (fast == paper) return;
+  std::fprintf(stderr,
+               "conversion (%s cutoffs): '%s' from base '%s' to base '%s': '%s' (%s) against "
+               "'%s' (%s)\n",
+               cutoffs, num.c_str(), base.c_str(), toBase.c_str(), fast.text.c_str(),
+               fast.stop ? std::string(*fast.stop).c_str() : "no stop", paper.text.c_str(),
+               paper.stop ? std::string(*paper.stop).c_str() : "no stop");
+  std::abort();
+}
+
 }  // namespace
 }  // namespace tessarin
 
@@ -81,15 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if ((flags & kLowerCase) && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
   }
-  const Outcome fast = Run(ConvertNumber, num, base, toBase);
   const Outcome paper = Run(ConvertOnPaper, num, base, toBase);
-  if (!(fast == paper)) {
-    std::fprintf(stderr,
-                 "conversion: '%s' from base '%s' to base '%s': '%s' (%s) against '%s' (%s)\n",
-                 num.c_str(), base.c_str(), toBase.c_str(), fast.text.c_str(),
-                 fast.stop ? std::string(*fast.stop).c_str() : "no stop", paper.text.c_str(),
-                 paper.stop ? std::string(*paper.stop).c_str() : "no stop");
-    std::abort();
+  Expect(Run(ConvertNumber, num, base, toBase), paper, "default", num, base, toBase);
+  for (const oracle::CutoffCase& c : oracle::CutoffCases()) {
+    const auto convert = [&c](const std::string& n, const std::string& b, const std::string& t,
+                              std::string& r) { ConvertWithEngine(n, b, t, r, c.cutoffs); };
+    Expect(Run(convert, num, base, toBase), paper, c.name.c_str(), num, base, toBase);
   }
   return 0;
 }

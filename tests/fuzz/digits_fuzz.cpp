@@ -18,7 +18,7 @@
 
 #include "arith/digits.h"
 #include "base/stop.h"
-#include "digit_oracle.h"
+#include "oracle.h"
 
 namespace tessarin {
 namespace {
@@ -29,8 +29,8 @@ namespace {
   std::abort();
 }
 
-using test::AllDigits;
-using test::Big;
+using oracle::AllDigits;
+using oracle::Big;
 
 DigitString Operand(std::string_view bytes) {
   DigitString s;

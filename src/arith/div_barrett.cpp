@@ -1,0 +1,87 @@
+// Barrett division by a divisor with a precomputed reciprocal: each quotient
+// block of n words costs one product for the estimate, one wrapped product
+// for the remainder and a few corrections.
+#include <algorithm>
+#include <vector>
+
+#include "arith/divide_internal.h"
+#include "arith/words_internal.h"
+
+namespace tessarin::detail {
+namespace {
+
+// With B = 2^64, y < d B^n, y1 = floor(y / B^(n-1)) and the reciprocal x
+// (d x < B^(2n) <= d (x + 2)), the estimate q = floor(y1 x / B^(n+1)) is never
+// above y / d, and it is above y / d - 2 - 2 d / B^n - B^(n-1) / d, which is
+// more than y / d - 3: so it is at most three below the quotient, and at most
+// three subtractions of d leave the remainder.
+void CorrectBarrett(Word* y, Word* q, const Word* dn, std::size_t n) {
+  for (int step = 1; TrimmedSize(y + n, n) != 0 || CompareWords(y, dn, n) >= 0; ++step) {
+    CheckStep(step, 3);
+    SubtractLonger(y, y, 2 * n, dn, n);
+    AddCarry(q, n, 1);
+  }
+}
+
+// One Barrett step: y (2n words, y < d 2^(64 n)) is replaced by its remainder
+// (low n words) and q (n words) receives the quotient.
+void BarrettStep(Word* y, Word* q, const BigDivisor& d, std::vector<Word>& work) {
+  const std::size_t n = d.normalized.size();
+  const Word* dn = d.normalized.data();
+  // The remainder y - q d is below 4d < 2^(64 (n + 1)) (see CorrectBarrett),
+  // so it is known from its value mod 2^(64 m) - 1 for m > n: a wrapped
+  // product, about half the cost.
+  const std::size_t m = WrappedSize(n + 1, d.cutoffs.wrapSplit);
+  work.assign(2 * n + 2 + 4 * m, 0);
+  Word* estimate = work.data();
+  MultiplyWords(estimate, y + n - 1, n + 1, d.reciprocal.data(), n + 1, d.cutoffs);
+  std::copy(estimate + n + 1, estimate + 2 * n + 1, q);
+  if (n + 1 < d.cutoffs.wrapSplit) {  // small: the whole product costs less than the folds
+    Word* whole = estimate + 2 * n + 2;
+    MultiplyWords(whole, q, n, dn, n, d.cutoffs);
+    // The estimate is never above the quotient: a borrow is a fault.
+    if (SubtractWords(y, y, whole, 2 * n) != 0) [[unlikely]]
+      RaiseStop(kInternalError);
+    CorrectBarrett(y, q, dn, n);
+    return;
+  }
+  Word* folded = estimate + 2 * n + 2;
+  WrappedRemainder(folded, m, y, 2 * n, q, n, dn, n, d.cutoffs, folded + m);
+  std::fill(y, y + 2 * n, Word{0});
+  std::copy(folded, folded + n + 1, y);
+  CorrectBarrett(y, q, dn, n);
+}
+
+}  // namespace
+
+void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDivisor& d,
+                   std::vector<Word>& window, std::vector<Word>& work) {
+  const std::size_t n = d.normalized.size();
+  const std::size_t top = TrimmedSize(y, m);
+  // Blocks of n words from the bottom; each step divides 2n words < d 2^(64 n).
+  const std::size_t blocks = std::max<std::size_t>((top + n - 1) / n, 1);
+  q.assign(blocks * n, 0);
+  window.assign(2 * n, 0);
+  std::size_t block = blocks - 1;
+  std::copy(y + block * n, y + top, window.begin() + static_cast<std::ptrdiff_t>(n));
+  if (CompareWords(window.data() + n, d.normalized.data(), n) < 0) {
+    // The top block is below the divisor: it is the first partial remainder.
+    std::copy(window.begin() + static_cast<std::ptrdiff_t>(n), window.end(), window.begin());
+  } else {
+    std::fill(window.begin(), window.end(), Word{0});
+    ++block;  // the top block gets a step of its own, with a zero remainder above it
+  }
+  while (block-- > 0) {
+    std::copy(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(n),
+              window.begin() + static_cast<std::ptrdiff_t>(n));
+    std::copy(y + block * n, y + std::min(block * n + n, m), window.begin());
+    if (block * n + n > m) {
+      std::fill(window.begin() + static_cast<std::ptrdiff_t>(m - block * n),
+                window.begin() + static_cast<std::ptrdiff_t>(n), Word{0});
+    }
+    BarrettStep(window.data(), q.data() + block * n, d, work);
+  }
+  std::copy(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(n), y);
+}
+
+}  // namespace tessarin::detail

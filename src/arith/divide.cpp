@@ -1,0 +1,103 @@
+// Division by a large divisor used many times: the divisor is prepared once
+// (trailing zero words set aside, the rest normalised, and a reciprocal or
+// the complement made for it), then each dividend is shifted alike and
+// divided recursively (down to long division) or by Barrett steps.
+#include <algorithm>
+#include <bit>
+#include <cassert>
+
+#include "arith/divide_internal.h"
+#include "arith/words_internal.h"
+
+namespace tessarin {
+
+namespace {
+
+// remainder = the n normalised words rest shifted back, above the dividend's
+// low zeroWords words; remainder may be the dividend a.
+void SetRemainder(const std::vector<Word>& a, const BigDivisor& d, const Word* rest,
+                  Natural& remainder) {
+  const std::size_t n = d.normalized.size();
+  const std::size_t z = d.zeroWords;
+  auto& r = remainder.words;
+  r.resize(z + n);
+  if (&r != &a) std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(z), r.begin());
+  const int s = d.shift;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Word above = i + 1 < n ? rest[i + 1] : 0;
+    r[z + i] = s == 0 ? rest[i] : (rest[i] >> s) | (above << (kWordBits - s));
+  }
+  Trim(remainder);
+}
+
+}  // namespace
+
+BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs) {
+  assert(!IsZero(divisor));
+  BigDivisor d;
+  d.cutoffs = cutoffs;
+  const auto& w = divisor.words;
+  while (w[d.zeroWords] == 0) ++d.zeroWords;
+  const std::size_t n = w.size() - d.zeroWords;
+  d.shift = std::countl_zero(w.back());
+  d.normalized.assign(w.begin() + static_cast<std::ptrdiff_t>(d.zeroWords), w.end());
+  if (d.shift) {
+    for (std::size_t i = n; i-- > 1;) {
+      d.normalized[i] =
+          (d.normalized[i] << d.shift) | (d.normalized[i - 1] >> (kWordBits - d.shift));
+    }
+    d.normalized[0] <<= d.shift;
+  }
+  if (detail::UsesLongDivision(n, cutoffs)) {
+    d.complement.resize(n);
+    std::transform(d.normalized.begin(), d.normalized.end(), d.complement.begin(),
+                   [](Word word) { return ~word; });
+    d.top = MakeWordDivisor(d.normalized.back());
+    return d;
+  }
+  d.reciprocal.resize(n + 1);
+  detail::Reciprocal(d.reciprocal.data(), d.normalized.data(), n, cutoffs);
+  return d;
+}
+
+void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder,
+            DivisionScratch& scratch) {
+  const std::size_t n = d.normalized.size();
+  const std::size_t z = d.zeroWords;
+  const auto& a = dividend.words;
+  if (a.size() < z + n) {  // below the divisor's size: no quotient
+    remainder.words = a;
+    quotient.words.clear();
+    return;
+  }
+  // Shift the part above the zero words as the divisor was shifted, with a
+  // zero word above it.
+  const std::size_t m = a.size() - z;
+  auto& y = scratch.shifted;
+  y.assign(m + 2, 0);
+  for (std::size_t i = 0; i < m; ++i) {
+    const Word word = a[z + i];
+    y[i] |= d.shift ? word << d.shift : word;
+    if (d.shift) y[i + 1] = word >> (kWordBits - d.shift);
+  }
+  auto& q = scratch.quotient;
+  if (!d.complement.empty()) {
+    const std::size_t top = detail::TrimmedSize(y.data(), m + 1);
+    q.assign(top >= n ? top - n + 1 : 0, 0);
+    if (top >= n) detail::DivideBelowBarrett(y.data(), top, q.data(), d, scratch.work);
+  } else {
+    detail::DivideBarrett(y.data(), m + 1, q, d, scratch.window, scratch.work);
+  }
+  SetRemainder(a, d, y.data(), remainder);  // the low n words of y; before a may change
+  // The quotient's words change places with the buffer: no copy, and the
+  // quotient's old buffer serves the next division.
+  q.resize(detail::TrimmedSize(q.data(), q.size()));
+  quotient.words.swap(q);
+}
+
+void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder) {
+  DivisionScratch scratch;
+  Divide(dividend, d, quotient, remainder, scratch);
+}
+
+}  // namespace tessarin

@@ -1,0 +1,75 @@
+// The division family's pieces, for its own files: long division, Barrett
+// steps, and the folds that let a product mod 2^(64 m) - 1 stand in for a
+// whole one. Pointers name arrays of the stated length, least significant
+// word first. Internal to src/arith.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "arith/natural.h"
+
+namespace tessarin::detail {
+
+// Whether a normalised divisor of n words is divided by long division rather
+// than by a reciprocal and Barrett steps.
+bool UsesLongDivision(std::size_t n, const MultiplyCutoffs& cutoffs);
+
+// A normalised divisor of n >= 2 words as long division uses it: its words,
+// their complement, and the reciprocal of its top word. The top n - k words
+// of such a divisor are one too, with the same top word.
+struct LongDivisor {
+  const Word* words;
+  const Word* complement;
+  std::size_t n;
+  Word topReciprocal;
+
+  LongDivisor Top(std::size_t k) const { return {words + k, complement + k, n - k, topReciprocal}; }
+};
+
+// u (n + m words, u < d 2^(64 m)) by long division: q (m words) gets the
+// quotient, the low n words of u the remainder and the words above them zero.
+// Cost: m rows of n multiply-adds.
+void LongDivide(Word* u, std::size_t m, Word* q, const LongDivisor& d);
+
+// The same division, recursive in the quotient for m >= cutoff and m <= n:
+// each half of the quotient is divided by the divisor's top words and
+// corrected by one product with the rest. scratch holds n words. Cost: about
+// two products of m / 2 words per halving, O(M(n) log n) for m = n.
+void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Word* scratch,
+                       const MultiplyCutoffs& cutoffs);
+
+// u (size words, size >= n; u[size] must exist and be 0) by the long-division
+// divisor d: q (size - n + 1 words) gets the quotient, the low n words of u
+// the remainder. Quotient blocks of n words from the top, each recursive;
+// scratch is their buffer.
+void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,
+                        std::vector<Word>& scratch);
+
+// y (m >= n words) divided by the normalised divisor of d (n words), which
+// has its reciprocal, in Barrett steps of n quotient words: q gets the
+// quotient (whole blocks of n words), the low n words of y the remainder.
+// window and work are the steps' buffers.
+void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDivisor& d,
+                   std::vector<Word>& window, std::vector<Word>& work);
+
+// r (h words) = x (n words) mod (2^(64 h) - 1), folding h words at a time
+// with the carries brought round to the bottom; may leave 2^(64 h) - 1.
+void Fold(Word* r, std::size_t h, const Word* x, std::size_t n);
+
+// r (h + 1 words) = x (2h words) mod (2^(64 h) + 1), in [0, 2^(64 h)]: the low
+// half less the high half.
+void FoldNegative(Word* r, std::size_t h, const Word* x);
+
+// Rounds m up so that the wrapped product can halve it a few times.
+std::size_t WrappedSize(std::size_t m, std::size_t split);
+
+// r (m words) = (x - q d) mod (2^(64 m) - 1) in [0, 2^(64 m) - 1), for x of xn
+// words and q, d of at most m words each: the residue that tells a remainder
+// below 2^(64 m) - 1 at about half the cost of the whole product. scratch
+// holds 3m words.
+void WrappedRemainder(Word* r, std::size_t m, const Word* x, std::size_t xn, const Word* q,
+                      std::size_t qn, const Word* d, std::size_t dn, const MultiplyCutoffs& cutoffs,
+                      Word* scratch);
+
+}  // namespace tessarin::detail

@@ -1,0 +1,19 @@
+// The kernel dispatch where no processor-specific kernels are built: every
+// row is a portable loop.
+#include "arith/words_internal.h"
+
+namespace tessarin::detail {
+
+Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n) {
+  return AddWordsPortable(r, a, b, n, 0);
+}
+
+Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n) {
+  return SubtractWordsPortable(r, a, b, n, 0);
+}
+
+Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
+  return AddMultiplyWord(r, a, n, m);
+}
+
+}  // namespace tessarin::detail

@@ -1,0 +1,96 @@
+// The portable word kernels: plain loops over a double word, which the
+// compiler turns into add-with-carry and wide multiplications where it can.
+#include "arith/words_internal.h"
+
+namespace tessarin::detail {
+
+Word AddWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word carry) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const DoubleWord s = DoubleWord{a[i]} + b[i] + carry;
+    r[i] = static_cast<Word>(s);
+    carry = static_cast<Word>(s >> kWordBits);
+  }
+  return carry;
+}
+
+Word SubtractWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word borrow) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const DoubleWord s = DoubleWord{a[i]} - b[i] - borrow;
+    r[i] = static_cast<Word>(s);
+    borrow = static_cast<Word>(s >> kWordBits) & 1;
+  }
+  return borrow;
+}
+
+Word MultiplyWord(Word* r, const Word* a, std::size_t n, Word m) {
+  Word carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const DoubleWord p = DoubleWord{a[i]} * m + carry;
+    r[i] = static_cast<Word>(p);
+    carry = static_cast<Word>(p >> kWordBits);
+  }
+  return carry;
+}
+
+Word AddMultiplyWord(Word* r, const Word* a, std::size_t n, Word m) {
+  Word carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const DoubleWord p = DoubleWord{a[i]} * m + r[i] + carry;
+    r[i] = static_cast<Word>(p);
+    carry = static_cast<Word>(p >> kWordBits);
+  }
+  return carry;
+}
+
+Word DivideWords(Word* q, const Word* x, std::size_t n, const WordDivisor& d) {
+  if (n == 0) return 0;
+  const int s = d.shift;
+  Word r = 0;
+  if (s == 0) {
+    for (std::size_t i = n; i-- > 0;) q[i] = DivideStep(r, x[i], d.normalized, d.reciprocal, r);
+    return r;
+  }
+  // Divide x << s by the normalised divisor, shifting the words in as they come.
+  r = x[n - 1] >> (kWordBits - s);
+  for (std::size_t i = n; i-- > 0;) {
+    const Word u0 = (x[i] << s) | (i > 0 ? x[i - 1] >> (kWordBits - s) : 0);
+    q[i] = DivideStep(r, u0, d.normalized, d.reciprocal, r);
+  }
+  return r >> s;
+}
+
+namespace {
+
+// The word at i of x << s, for 0 <= s < 64: x[i] with the top of x[i - 1].
+inline Word ShiftedWord(Word at, Word below, int s) {
+  return s == 0 ? at : (at << s) | (below >> (kWordBits - s));
+}
+
+}  // namespace
+
+void DivideWordsTwice(Word* x, std::size_t n, const WordDivisor& d, Word& low, Word& high) {
+  const int s = d.shift;
+  const Word dn = d.normalized, v = d.reciprocal;
+  if (n == 0) {
+    low = high = 0;
+    return;
+  }
+  // Each division takes the shifted words of its dividend from the top; the
+  // first one's quotient replaces x word by word, and the second one reads
+  // it a word behind, when the word below it is known too.
+  Word r1 = s == 0 ? 0 : x[n - 1] >> (kWordBits - s);
+  Word r2 = 0;
+  for (std::size_t i = n; i-- > 0;) {
+    x[i] = DivideStep(r1, ShiftedWord(x[i], i > 0 ? x[i - 1] : 0, s), dn, v, r1);
+    if (i + 1 == n) {
+      r2 = s == 0 ? 0 : x[i] >> (kWordBits - s);
+    } else {
+      x[i + 1] = DivideStep(r2, ShiftedWord(x[i + 1], x[i], s), dn, v, r2);
+    }
+  }
+  x[0] = DivideStep(r2, ShiftedWord(x[0], 0, s), dn, v, r2);
+  low = r1 >> s;
+  high = r2 >> s;
+}
+
+}  // namespace tessarin::detail

@@ -1,0 +1,144 @@
+// The small helpers every family of the word engine shares: carries, borrows,
+// comparison, trimming and one-bit shifts over raw word arrays, least
+// significant word first, and the dispatch to the fastest add, subtract and
+// multiply-add rows the processor offers. Internal to src/arith.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "arith/natural.h"
+#include "base/stop.h"
+
+namespace tessarin::detail {
+
+// r = a + b over n words (r may be a or b); returns the carry out. Built by
+// the x86-64 kernels where they are enabled, else by portable loops.
+Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n);
+
+// r = a - b over n words (r may be a or b); returns the borrow out.
+Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n);
+
+// r += a * m over n words by the fastest kernel at hand; returns the carry.
+Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
+
+// The portable loops, which the faster kernels fall back on for their tails.
+Word AddWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word carry);
+Word SubtractWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word borrow);
+
+// Every loop whose number of steps is proven calls this at each step past the
+// first: a step beyond the bound is a fault of the engine, and the program
+// stops with an internal error rather than give a result.
+inline void CheckStep(int step, int bound, const char* file = __builtin_FILE(),
+                      unsigned line = __builtin_LINE()) {
+  if (step > bound) [[unlikely]]
+    RaiseStop(kInternalError, file, line);
+}
+
+// Adds carry into r[0..n); returns what is left over.
+inline Word AddCarry(Word* r, std::size_t n, Word carry) {
+  for (std::size_t i = 0; i < n && carry; ++i) {
+    r[i] += carry;
+    carry = r[i] < carry;
+  }
+  return carry;
+}
+
+// Subtracts borrow from r[0..n); returns what is left over.
+inline Word SubtractBorrow(Word* r, std::size_t n, Word borrow) {
+  for (std::size_t i = 0; i < n && borrow; ++i) {
+    const Word before = r[i];
+    r[i] = before - borrow;
+    borrow = before < borrow;
+  }
+  return borrow;
+}
+
+// r[0..an) = a + b, an >= bn; returns the carry. r may be a.
+inline Word AddLonger(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {
+  const Word carry = AddWords(r, a, b, bn);
+  if (r != a) std::copy(a + bn, a + an, r + bn);
+  return AddCarry(r + bn, an - bn, carry);
+}
+
+// r[0..an) = a - b, an >= bn; returns the borrow. r may be a.
+inline Word SubtractLonger(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {
+  const Word borrow = SubtractWords(r, a, b, bn);
+  if (r != a) std::copy(a + bn, a + an, r + bn);
+  return SubtractBorrow(r + bn, an - bn, borrow);
+}
+
+// -1, 0 or 1 as a is below, equal to or above b, both n words.
+inline int CompareWords(const Word* a, const Word* b, std::size_t n) {
+  for (std::size_t i = n; i-- > 0;) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+// The size of a without its leading zero words.
+inline std::size_t TrimmedSize(const Word* a, std::size_t n) {
+  while (n > 0 && a[n - 1] == 0) --n;
+  return n;
+}
+
+// r = |a - b| over a of n words and b of m <= n words; true when a < b.
+inline bool AbsoluteDifference(Word* r, const Word* a, std::size_t n, const Word* b,
+                               std::size_t m) {
+  const std::size_t bTop = TrimmedSize(b, m);
+  bool below = false;
+  if (TrimmedSize(a + bTop, n - bTop) == 0) below = CompareWords(a, b, bTop) < 0;
+  if (below) {
+    SubtractWords(r, b, a, bTop);
+    std::fill(r + bTop, r + n, Word{0});
+  } else {
+    SubtractLonger(r, a, n, b, m);
+  }
+  return below;
+}
+
+// x = x * 2 over n words; returns the bit shifted out.
+inline Word ShiftLeftOne(Word* x, std::size_t n) {
+  Word top = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Word next = x[i] >> (kWordBits - 1);
+    x[i] = (x[i] << 1) | top;
+    top = next;
+  }
+  return top;
+}
+
+// x = x / 2 over n words, rounded down.
+inline void ShiftRightOne(Word* x, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    x[i] = (x[i] >> 1) | (i + 1 < n ? x[i + 1] << (kWordBits - 1) : 0);
+  }
+}
+
+// One Moeller-Granlund 2-by-1 step: (u1 u0) / d for u1 < d, d normalised and
+// v its reciprocal floor((2^128 - 1) / d) - 2^64. Sets remainder.
+inline Word DivideStep(Word u1, Word u0, Word d, Word v, Word& remainder) {
+  const DoubleWord q = DoubleWord{v} * u1 + ((DoubleWord{u1} << kWordBits) | u0);
+  Word q1 = static_cast<Word>(q >> kWordBits) + 1;
+  const Word q0 = static_cast<Word>(q);
+  Word r = u0 - q1 * d;
+  if (r > q0) {
+    --q1;
+    r += d;
+  }
+  if (r >= d) [[unlikely]] {
+    ++q1;
+    r -= d;
+  }
+  remainder = r;
+  return q1;
+}
+
+// x = words with its leading zero words dropped.
+inline void SetWords(Natural& x, std::vector<Word>&& words) {
+  x.words = std::move(words);
+  x.words.resize(TrimmedSize(x.words.data(), x.words.size()));
+}
+
+}  // namespace tessarin::detail

@@ -1,0 +1,78 @@
+// The cutoff sets that every equality test of the engine runs under: each
+// set forces some of the engine's paths onto small numbers, so that together
+// they take every product, division and conversion path, and the defaults
+// are there too. Plain data, for the tests' tables and the fuzzers alike.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "arith/radix.h"
+
+namespace tessarin::oracle {
+
+struct CutoffCase {
+  std::string name;
+  RadixCutoffs cutoffs;
+};
+
+inline void PrintTo(const CutoffCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The name of a case in a table of tests (a TestParamInfo of CutoffCase).
+template <typename ParamInfo>
+std::string CutoffCaseName(const ParamInfo& info) {
+  return info.param.name;
+}
+
+inline const std::vector<CutoffCase>& CutoffCases() {
+  static const std::vector<CutoffCase> cases = {
+      // Every split at its lowest: Barrett steps for every divisor.
+      {"Lowest",
+       {.fromDigitsSplit = 1,
+        .toDigitsSplit = 1,
+        .multiply = {.karatsuba = 2,
+                     .squareKaratsuba = 2,
+                     .wrapSplit = 2,
+                     .toom3 = 5,
+                     .barrett = 1,
+                     .recursiveDivision = 2}}},
+      // Odd splits of three words, and Barrett steps again.
+      {"Three",
+       {.fromDigitsSplit = 9,
+        .toDigitsSplit = 2,
+        .multiply = {.karatsuba = 3,
+                     .squareKaratsuba = 3,
+                     .wrapSplit = 3,
+                     .toom3 = 7,
+                     .barrett = 1,
+                     .recursiveDivision = 3}}},
+      // No reciprocal at all: every division recursive down to two words.
+      {"Recursive",
+       {.fromDigitsSplit = 1,
+        .toDigitsSplit = 1,
+        .multiply = {.karatsuba = 3,
+                     .squareKaratsuba = 3,
+                     .wrapSplit = 3,
+                     .toom3 = 7,
+                     .barrett = std::size_t{1} << 40,
+                     .recursiveDivision = 2}}},
+      // Each method over a few sizes, with the changes of method between.
+      {"Low",
+       {.fromDigitsSplit = 30,
+        .toDigitsSplit = 3,
+        .multiply = {.karatsuba = 5,
+                     .squareKaratsuba = 7,
+                     .wrapSplit = 8,
+                     .toom3 = 12,
+                     .barrett = 20,
+                     .recursiveDivision = 4}}},
+      {"Default", {}},
+  };
+  return cases;
+}
+
+}  // namespace tessarin::oracle
