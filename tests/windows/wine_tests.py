@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Runs the Windows build under wine, in a prefix of its own under the build
+tree.
+
+  wine_tests.py prefix  BUILD            make the prefix (one wineboot)
+  wine_tests.py stop    BUILD            end the prefix's wine server
+  wine_tests.py transcripts BUILD [--linux PROGRAM] [--update]
+                                         the redirected runs of transcripts.py
+  wine_tests.py run BUILD PROGRAM.exe    one program, its status passed on
+
+The transcripts are compared byte for byte with transcripts/<name>.txt (CR LF
+line ends) and, given the Linux program, with its output for the same run,
+its line feeds written as CR LF."""
+
+import argparse
+import os
+import subprocess
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+from transcripts import CASES  # noqa: E402
+
+# Settings of the caller's that would change what the program does.
+PROGRAM_SETTINGS = ("TARVIK", "TESSARIN_ACCESS_CODE", "NO_COLOR")
+
+
+def wine_environment(build):
+    env = {k: v for k, v in os.environ.items()
+           if k not in PROGRAM_SETTINGS and not k.startswith("WINE")}
+    env.update(WINEPREFIX=str(Path(build).resolve() / "wine"), WINEDEBUG="-all",
+               WINEARCH="win64", WINEDLLOVERRIDES="mscoree,mshtml=")
+    return env
+
+
+def make_prefix(build):
+    env = wine_environment(build)
+    if not (Path(env["WINEPREFIX"]) / "system.reg").exists():
+        subprocess.run(["wineboot", "-i"], env=env, check=True, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    # One server for every run that follows, instead of one per run.
+    subprocess.run(["wineserver", "-p"], env=env, check=False)
+    return 0
+
+
+def stop_prefix(build):
+    subprocess.run(["wineserver", "-k"], env=wine_environment(build), check=False)
+    return 0
+
+
+def run_windows(build, case):
+    env = wine_environment(build)
+    env.update(case.env)
+    exe = Path(build).resolve()
+    # The launcher hands tessarin.exe the command line exactly as typed.
+    command = ["wine", str(exe / "tests/windows/launch.exe"), "tessarin.exe" + case.tail]
+    env["WINEPATH"] = str(exe)
+    run = subprocess.run(command, env=env, input=case.input.encode("latin-1"),
+                         capture_output=True, timeout=60, cwd=exe)
+    return run.stdout, run.returncode
+
+
+def run_linux(program, case):
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **case.env}
+    run = subprocess.run([program, *case.linux_arguments()], env=env,
+                         input=case.input.encode("latin-1"), capture_output=True, timeout=60,
+                         start_new_session=True)
+    return run.stdout.replace(b"\n", b"\r\n"), run.returncode
+
+
+def shown(data, limit=400):
+    text = data.decode("latin-1")
+    return repr(text if len(text) <= limit else text[:limit] + "...")
+
+
+def transcripts(build, linux, update):
+    failed = []
+    for case in CASES:
+        output, status = run_windows(build, case)
+        expected_file = HERE / "transcripts" / (case.name + ".txt")
+        if update:
+            expected_file.write_bytes(output)
+        problems = []
+        expected = expected_file.read_bytes() if expected_file.exists() else None
+        if expected is None:
+            problems.append("no transcripts/%s.txt" % case.name)
+        elif output != expected:
+            problems.append("output %s\n    expected %s" % (shown(output), shown(expected)))
+        if b"\n" in output.replace(b"\r\n", b""):
+            problems.append("a line feed without its carriage return")
+        if status != case.status:
+            problems.append("status %d, expected %d" % (status, case.status))
+        if linux and case.same_on_linux:
+            linux_output, linux_status = run_linux(linux, case)
+            if linux_output != output or linux_status != status:
+                problems.append("differs from Linux: %s, status %d" %
+                                (shown(linux_output), linux_status))
+        print("%-6s %s" % ("FAIL" if problems else "ok", case.name))
+        for problem in problems:
+            print("    " + problem)
+        if problems:
+            failed.append(case.name)
+    print("%d passed, %d failed" % (len(CASES) - len(failed), len(failed)))
+    return 1 if failed else 0
+
+
+def run_one(build, program):
+    env = wine_environment(build)
+    run = subprocess.run(["wine", program], env=env, stdin=subprocess.DEVNULL, timeout=600)
+    return run.returncode
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("what", choices=["prefix", "stop", "transcripts", "run"])
+    parser.add_argument("build")
+    parser.add_argument("program", nargs="?")
+    parser.add_argument("--linux")
+    parser.add_argument("--update", action="store_true")
+    args = parser.parse_args()
+    if args.what == "prefix":
+        return make_prefix(args.build)
+    if args.what == "stop":
+        return stop_prefix(args.build)
+    if args.what == "run":
+        return run_one(args.build, args.program)
+    return transcripts(args.build, args.linux, args.update)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
