@@ -10,11 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "front/command_tail.h"
+
 namespace tessarin {
 
 // Palette numbers the dialogue uses.
 inline constexpr int kBlack = 0;
-inline constexpr int kBlue = 1;
 inline constexpr int kLightGrey = 7;
 inline constexpr int kLightBlue = 9;
 inline constexpr int kLightGreen = 10;
@@ -58,12 +59,5 @@ class Console {
   struct State;
   std::unique_ptr<State> state_;
 };
-
-// The arguments after the program's name joined by single blanks, leading
-// blanks removed, a to z upper-cased; trailing blanks stay.
-std::string CommandTail(int argc, const char* const* argv);
-
-// A copy of text with a to z turned into A to Z; every other byte stays.
-std::string UpperCase(std::string_view text);
 
 }  // namespace tessarin

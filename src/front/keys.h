@@ -1,9 +1,11 @@
-// Keyboard bytes to editing keys, decoded from one table of sequences so that
-// a new binding is one line.
+// The keyboard: the editor's key values, and the keys of the input's terminal
+// read as they are typed (raw) or as its own line mode hands them over. The
+// reading is one of the console's platform units.
 #pragma once
 
-#include <cstddef>
-#include <string_view>
+#include <string>
+
+#include "front/terminal.h"
 
 namespace tessarin {
 
@@ -33,15 +35,31 @@ struct KeyPress {
   char character = 0;
 };
 
-struct DecodedKey {
+// What the keyboard gave: a key, an event (a resize, a resume, an
+// interrupt), or the end of its input.
+struct KeyInput {
+  enum class Kind { kKey, kEvent, kEnd };
+  Kind kind = Kind::kEnd;
   KeyPress press;
-  std::size_t length = 0;  // bytes used; 0 when more bytes are needed
+  terminal::Event event = terminal::Event::kNone;
 };
 
-// Decodes the first key in `bytes` (not empty). When the bytes may be the
-// start of a longer sequence, length is 0 unless `complete` says no more
-// bytes are coming (the short wait after an Esc has passed): then a lone Esc
-// is the Esc key and a cut-off sequence an unknown key.
-DecodedKey DecodeKey(std::string_view bytes, bool complete);
+// The input's terminal. What is read past the key or line asked for (keys
+// typed or pasted ahead) stays for the next call.
+class Keyboard {
+ public:
+  // The next key, decoded whole, while raw mode is in force; waits for it.
+  KeyInput NextKey();
+  // While the terminal's own line mode is in force: appends what it hands
+  // over next to `typed`, or reports an interrupt or the end of input. Other
+  // events are passed over.
+  enum class Typed { kText, kInterrupt, kEnd };
+  Typed NextTyped(std::string& typed);
+  // Drops the keys read ahead and those the terminal holds, unread.
+  void Discard();
+
+ private:
+  std::string ahead_;  // bytes read but not yet decoded
+};
 
 }  // namespace tessarin

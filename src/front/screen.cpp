@@ -33,7 +33,7 @@ std::string ColorSequence(int foreground, int background) {
 bool NeedsLineEnd(std::size_t length, int column, int width) {
   if (length == 0 || column <= 1) return false;
   long long left = static_cast<long long>(width) - column + 1;
-  return length >= 256 || static_cast<long long>(length) > left;
+  return length >= kOwnLineLength || static_cast<long long>(length) > left;
 }
 
 ScreenWriter::ScreenWriter(ByteSink& sink, bool color, bool wraps)

@@ -26,9 +26,13 @@ int AnsiColorOf(int palette);
 // full reset first, so a blink or bright form left over never leaks in.
 std::string ColorSequence(int foreground, int background);
 
+// A text this long always starts on a line of its own, whatever room is left.
+inline constexpr std::size_t kOwnLineLength = 256;
+
 // The line-fit rule: a non-empty text printed from `column` (1 = first) of a
-// line `width` wide first needs a line end when it has 256 characters or more,
-// or more than the columns left (none when the column is past the width).
+// line `width` wide first needs a line end when it has kOwnLineLength
+// characters or more, or more than the columns left (none when the column is
+// past the width).
 bool NeedsLineEnd(std::size_t length, int column, int width);
 
 inline constexpr int kDefaultWidth = 80;
@@ -61,9 +65,7 @@ class ScreenWriter {
   void SetColumn(int column) { column_ = column; }
   int width() const { return width_; }
   int column() const { return column_; }
-  int foreground() const { return foreground_; }
   int background() const { return background_; }
-  bool color() const { return color_; }
   // The sequence for the current colours, or nothing when colour is off.
   std::string CurrentColor() const;
 

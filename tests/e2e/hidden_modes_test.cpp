@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "test_helpers.h"
 #include "transcript.h"
 
 namespace tessarin::test {
@@ -27,7 +28,6 @@ void PrintTo(const ModeCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-const std::string kRightCode = "TARVIK=519067134";
 const std::string kForgot = TitleScreen() + "Error : You forgot the code.\n";
 const std::string kEncode = "String to encode : \n";
 const std::string kDecode = "String to decode : \n";

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "test_helpers.h"
 #include "tmux_session.h"
 
 namespace tessarin::test {
@@ -100,7 +101,7 @@ TEST(TerminalDialogue, TakesAnswersPastedAtOnce) {
 
 TEST(TerminalDialogue, RunsARestrictedFunction) {
   TmuxOptions options;
-  options.environment.push_back("TARVIK=519067134");
+  options.environment.push_back(kRightCode);
   TmuxSession terminal(options);
   terminal.Start(Program() + " /encode");
   Answer(terminal, "String to encode :", "hi");

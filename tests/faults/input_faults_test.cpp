@@ -11,13 +11,13 @@
 
 #include "base/stop.h"
 #include "faults.h"
-#include "front/item_parser.h"
+#include "item_rules.h"
+#include "test_helpers.h"
 #include "transcript.h"
 
 namespace tessarin::test {
 namespace {
 
-const std::string kRightCode = "TARVIK=519067134";
 const std::string kResult = "\nFF in base 16 converted to base 10 is 255.\n";
 
 // A question as reached through answers given before it.
@@ -180,7 +180,7 @@ std::string AfterRefusal(const Question& q, const std::string& line) {
   std::string typed = line;
   if (!typed.empty() && typed.back() == '\r') typed.pop_back();
   const std::string refusal =
-      ParseItem(typed) ? q.prompt + "\n" : std::string("\nRedo from start\n\n");
+      ExpectedItem(typed) ? q.prompt + "\n" : std::string("\nRedo from start\n\n");
   return UpToPrompt(q) + "\n" + refusal + q.afterAnswer;
 }
 

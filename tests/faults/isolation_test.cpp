@@ -6,19 +6,17 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "run_program.h"
+#include "test_helpers.h"
 #include "transcript.h"
 
 namespace tessarin::test {
 namespace {
-
-const std::string kRightCode = "TARVIK=519067134";
 
 // A private folder, removed at the end, to run in and to keep the trace in.
 class Folder {
@@ -36,13 +34,6 @@ class Folder {
  private:
   std::string path_;
 };
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Why a tool cannot run here, or nothing when it can.
 std::string Unavailable(const std::string& tool, std::vector<std::string> trial) {

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "faults.h"
+#include "test_helpers.h"
 
 namespace tessarin::test {
 namespace {
-
-const std::string kRightCode = "TARVIK=519067134";
 
 struct Path {
   std::string name;

@@ -10,24 +10,17 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "run_program.h"
+#include "test_helpers.h"
 #include "tmux_session.h"
 
 namespace tessarin::test {
 namespace {
 
 constexpr std::string_view kMarker = "@";  // what the shell prints after the run
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A tmux terminal that runs the program in a shell recording the terminal's
 // modes before and after it, the program's process id, and a marker line once
@@ -60,16 +53,9 @@ class Terminal {
   // afterwards come after the program was told.
   bool Resize(int width, int height) {
     tmux_.Resize(width, height);
-    std::string tty = tmux_.Tmux({"display-message", "-p", "-t", "test", "#{pane_tty}"});
-    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
     const std::string want = std::to_string(height) + " " + std::to_string(width) + "\n";
-    for (int tries = 0; tries < 250; ++tries) {
-      ProcessOptions options;
-      options.arguments = {"-F", tty, "size"};
-      if (RunProcess("stty", options).output == want) return true;
-      usleep(20000);
-    }
-    return false;
+    return WaitForStty(PaneTty(tmux_), "size",
+                       [&](const std::string& size) { return size == want; });
   }
 
   void Answer(std::string_view text) {
@@ -282,12 +268,7 @@ TEST_P(SignalTest, WhileTypingRestoresTheTerminal) {
     // Outside the keyboard's Ctrl+C too, an interrupt while typing is a break.
     ASSERT_TRUE(terminal.tmux().WaitForText("12*Break*")) << terminal.tmux().Capture();
     ASSERT_TRUE(terminal.tmux().WaitForText("Hit any key to return to system"));
-    std::optional<int> status;
-    for (int tries = 0; tries < 20 && !status; ++tries) {
-      terminal.tmux().SendText("q");
-      status = terminal.tmux().WaitForExit(250ms);
-    }
-    EXPECT_EQ(status, 130);
+    EXPECT_EQ(PressUntilExit(terminal.tmux(), "q"), 130);
   } else {
     EXPECT_EQ(terminal.tmux().WaitForExit(), 128 + GetParam().number);
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "front/keys.h"
+#include "front/keys_posix.h"
 
 namespace tessarin {
 namespace {

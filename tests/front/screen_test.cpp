@@ -162,6 +162,7 @@ TEST_F(ScreenWriterTest, OutOfRangeColoursStop) {
   EXPECT_THROW(writer.SetForeground(40), Stop);
   try {
     writer.SetColor(7, -1);
+    ADD_FAILURE() << "a background of -1 did not stop";
   } catch (const Stop& stop) {
     EXPECT_EQ(stop.message, kIllegalFunctionCall);
   }

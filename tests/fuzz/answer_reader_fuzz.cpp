@@ -1,7 +1,7 @@
 // Arbitrary bytes as redirected input, through the line source and the item
 // rules, then the three answer tests. Every line must come out as the whole
 // stream split at once says, the input must end in one of the two stops, and
-// every item must follow the rules, stated here without the parser's steps.
+// every item must follow the rules, stated without the parser's steps.
 //
 // Input: one byte choosing the read sizes, one byte that from 0xC0 up repeats
 // the first half of the rest 512 times per step (so lines past the text limit
@@ -21,6 +21,7 @@
 #include "front/console.h"
 #include "front/item_parser.h"
 #include "front/line_source.h"
+#include "item_rules.h"
 
 namespace tessarin {
 namespace {
@@ -85,28 +86,6 @@ Split SplitStream(std::string_view bytes) {
   }
 }
 
-bool AllBlanks(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// The item rules: after the leading blanks, a double quote opens an item that
-// runs to the next double quote or the end, and only blanks may follow it; any
-// other item runs to the end without its blanks at either end, and a comma
-// anywhere refuses the line.
-std::optional<std::string> ExpectedItem(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::string();
-  if (line[first] == '"') {
-    const std::size_t close = line.find('"', first + 1);
-    if (close == std::string_view::npos) return std::string(line.substr(first + 1));
-    if (!AllBlanks(line.substr(close + 1))) return std::nullopt;
-    return std::string(line.substr(first + 1, close - first - 1));
-  }
-  if (line.find(',') != std::string_view::npos) return std::nullopt;
-  const std::size_t last = line.find_last_not_of(' ');
-  return std::string(line.substr(first, last - first + 1));
-}
-
 void CheckAnswerTests(const std::string& item) {
   Answers answers{UpperCase(item), item, item, "", 0};
   for (const char* key : {"Num", "Base", "ToBase"}) {
@@ -128,7 +107,7 @@ void CheckStream(std::string_view bytes, std::vector<std::size_t> sizes) {
       if (line != want.lines[count]) Fail("a line differs from the stream's split");
       ++count;
       const std::optional<std::string> item = ParseItem(line);
-      if (item != ExpectedItem(line)) Fail("the item breaks the item rules");
+      if (item != test::ExpectedItem(line)) Fail("the item breaks the item rules");
       if (item) {
         if (item->size() > kMaxText) Fail("an item over the text limit");
         CheckAnswerTests(*item);

@@ -18,7 +18,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Run from make, ctest hands down the outer make's flags and jobserver.
 unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
 export LC_ALL=C.UTF-8
-make_in_tree() { make --no-print-directory -C "$source" BUILD="$tree" "$@"; }
+# The make targets without their deps step: a test installs no packages.
+make_in_tree() { make --no-print-directory -o deps -C "$source" BUILD="$tree" "$@"; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

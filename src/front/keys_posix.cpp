@@ -1,12 +1,20 @@
-#include "front/keys.h"
+#include <poll.h>
+#include <termios.h>
 
+#include <cerrno>
 #include <utility>
+
+#include "front/descriptors_posix.h"
+#include "front/keys_posix.h"
+#include "front/terminal_posix.h"
 
 namespace tessarin {
 
 namespace {
 
 constexpr char kEsc = '\x1b';
+constexpr int kEscapeWaitMs = 50;  // after a lone Esc, for the rest of a sequence
+constexpr auto kInput = descriptors::Stream::kInput;
 
 // Sequences after Esc, as xterm, VT220, rxvt and the Linux console send them.
 constexpr std::pair<std::string_view, Key> kEscapeKeys[] = {
@@ -67,6 +75,20 @@ std::size_t CsiLength(std::string_view bytes) {
   return 0;
 }
 
+// Waits for the input to become readable, or for a signal event.
+enum class Ready { kInput, kEvent, kTimeout };
+Ready WaitForInput(int timeout_ms) {
+  pollfd fds[2] = {{descriptors::FdOf(kInput), POLLIN, 0}, {terminal::SignalFd(), POLLIN, 0}};
+  nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+  for (;;) {
+    int ready = poll(fds, count, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return ready == 0 ? Ready::kTimeout : Ready::kInput;
+    if (count == 2 && (fds[1].revents & POLLIN)) return Ready::kEvent;
+    return Ready::kInput;
+  }
+}
+
 }  // namespace
 
 DecodedKey DecodeKey(std::string_view bytes, bool complete) {
@@ -91,6 +113,53 @@ DecodedKey DecodeKey(std::string_view bytes, bool complete) {
     return complete ? DecodedKey{{Key::kUnknown, 0}, 2} : need_more;
   }
   return {{Key::kUnknown, 0}, 2};  // Alt with a key of no binding
+}
+
+KeyInput Keyboard::NextKey() {
+  for (;;) {
+    if (ahead_.empty()) {
+      if (WaitForInput(-1) == Ready::kEvent) {
+        const terminal::Event event = terminal::TakeEvent();
+        if (event != terminal::Event::kNone) return {KeyInput::Kind::kEvent, {}, event};
+        continue;
+      }
+      char chunk[256];
+      const std::size_t got = descriptors::ReadSome(kInput, chunk, sizeof chunk);
+      if (got == 0) return {};
+      ahead_.append(chunk, got);
+    }
+    DecodedKey decoded = DecodeKey(ahead_, false);
+    if (decoded.length == 0) {
+      if (WaitForInput(kEscapeWaitMs) == Ready::kInput) {
+        char chunk[64];
+        const std::size_t got = descriptors::ReadSome(kInput, chunk, sizeof chunk);
+        ahead_.append(chunk, got);
+        if (got > 0) continue;
+      }
+      decoded = DecodeKey(ahead_, true);
+    }
+    ahead_.erase(0, decoded.length);
+    return {KeyInput::Kind::kKey, decoded.press, terminal::Event::kNone};
+  }
+}
+
+Keyboard::Typed Keyboard::NextTyped(std::string& typed) {
+  for (;;) {
+    if (WaitForInput(-1) == Ready::kEvent) {
+      if (terminal::TakeEvent() == terminal::Event::kInterrupt) return Typed::kInterrupt;
+      continue;
+    }
+    char chunk[4096];
+    const std::size_t got = descriptors::ReadSome(kInput, chunk, sizeof chunk);
+    if (got == 0) return Typed::kEnd;
+    typed.append(chunk, got);
+    return Typed::kText;
+  }
+}
+
+void Keyboard::Discard() {
+  ahead_.clear();
+  tcflush(descriptors::FdOf(kInput), TCIFLUSH);
 }
 
 }  // namespace tessarin

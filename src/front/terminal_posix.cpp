@@ -1,5 +1,3 @@
-#include "front/terminal.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -7,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "front/descriptors_posix.h"
+#include "front/terminal_posix.h"
 
 namespace tessarin::terminal {
 
@@ -39,62 +40,13 @@ void Report(char event) {
 }
 
 // Async-signal-safe: tcsetattr and write only.
-void RestoreAttributesNow() {
-  if (state.attribute_fd < 0) return;
-  static constexpr char kReset[] = "\x1b[0m";
-  ssize_t ignored = write(state.attribute_fd, kReset, sizeof kReset - 1);
-  (void)ignored;
-}
-
 void RestoreNow() {
-  RestoreAttributesNow();
-  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.found);
-}
-
-void Unblock(int signal_number) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-void OnEndingSignal(int signal_number) {
-  if (signal_number == SIGINT && state.report_interrupts) {
-    Report('I');
-    return;
+  if (state.attribute_fd >= 0) {
+    static constexpr char kReset[] = "\x1b[0m";
+    ssize_t ignored = write(state.attribute_fd, kReset, sizeof kReset - 1);
+    (void)ignored;
   }
-  RestoreNow();
-  signal(signal_number, SIG_DFL);
-  Unblock(signal_number);
-  raise(signal_number);
-}
-
-void OnSuspend(int signal_number) {
-  int saved_errno = errno;
-  RestoreAttributesNow();
   if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.found);
-  signal(signal_number, SIG_DFL);
-  Unblock(signal_number);
-  raise(signal_number);  // stops here until resumed
-  struct sigaction again {};
-  again.sa_handler = OnSuspend;
-  sigemptyset(&again.sa_mask);
-  sigaction(SIGTSTP, &again, nullptr);
-  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.raw);
-  Report('C');
-  errno = saved_errno;
-}
-
-void OnResume(int) {
-  int saved_errno = errno;
-  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.raw);
-  Report('C');
-  errno = saved_errno;
-}
-
-void OnResize(int) {
-  state.resizes = state.resizes + 1;
-  Report('W');
 }
 
 void Handle(int signal_number, void (*handler)(int)) {
@@ -105,20 +57,69 @@ void Handle(int signal_number, void (*handler)(int)) {
   sigaction(signal_number, &action, nullptr);
 }
 
-}  // namespace
-
-void HoldStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    int held = open("/dev/null", O_RDONLY);
-    if (held >= 0 && held != fd) {
-      dup2(held, fd);
-      close(held);
-    }
-  }
+// The terminal as found, then the signal's own default action: the process
+// ends, or stops and returns here when resumed.
+void RestoreAndRaise(int signal_number) {
+  RestoreNow();
+  signal(signal_number, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal_number);
 }
 
-void InstallSignalHandlers() {
+void OnEndingSignal(int signal_number) {
+  if (signal_number == SIGINT && state.report_interrupts) {
+    Report('I');
+    return;
+  }
+  RestoreAndRaise(signal_number);
+}
+
+void OnResume(int) {
+  int saved_errno = errno;
+  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.raw);
+  Report('C');
+  errno = saved_errno;
+}
+
+void OnSuspend(int signal_number) {
+  int saved_errno = errno;
+  RestoreAndRaise(signal_number);  // stops here until resumed
+  Handle(SIGTSTP, OnSuspend);
+  errno = saved_errno;
+  OnResume(SIGCONT);
+}
+
+void OnResize(int) {
+  state.resizes = state.resizes + 1;
+  Report('W');
+}
+
+bool EnterRawMode(int fd) {
+  if (!state.saved) {
+    if (tcgetattr(fd, &state.found) != 0) return false;
+    state.tty_fd = fd;
+    state.raw = state.found;
+    state.raw.c_iflag &=
+        ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+    state.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    state.raw.c_cflag |= CS8;
+    state.raw.c_cc[VMIN] = 1;
+    state.raw.c_cc[VTIME] = 0;
+    state.saved = 1;
+  }
+  while (tcsetattr(state.tty_fd, TCSADRAIN, &state.raw) != 0) {
+    if (errno != EINTR) return false;
+  }
+  state.in_raw = 1;
+  return true;
+}
+
+}  // namespace
+
+void WatchSignals() {
   if (state.pipe_read >= 0) return;
   int fds[2];
   if (pipe(fds) == 0) {
@@ -145,46 +146,34 @@ void IgnoreBrokenPipes() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 void FailOutput() {
   state.attribute_fd = -1;  // the output is gone: print nothing more
   RestoreModes();
   _exit(1);
 }
 
-int WindowWidth(int fd) {
+int WindowWidth(descriptors::Stream stream) {
   winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  if (ioctl(descriptors::FdOf(stream), TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
 }
 
-bool EnterRawMode(int fd) {
-  if (!state.saved) {
-    if (tcgetattr(fd, &state.found) != 0) return false;
-    state.tty_fd = fd;
-    state.raw = state.found;
-    state.raw.c_iflag &=
-        ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-    state.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-    state.raw.c_cflag |= CS8;
-    state.raw.c_cc[VMIN] = 1;
-    state.raw.c_cc[VTIME] = 0;
-    state.saved = 1;
-  }
-  while (tcsetattr(state.tty_fd, TCSADRAIN, &state.raw) != 0) {
-    if (errno != EINTR) return false;
-  }
-  state.in_raw = 1;
-  return true;
+int ResizeCount() {
+  return state.resizes;
+}
+
+void NoteAttributes(descriptors::Stream stream, bool changed) {
+  state.attribute_fd = changed ? descriptors::FdOf(stream) : -1;
+}
+
+TypingModes::TypingModes(Keys keys, Interrupts interrupts) {
+  if (keys == Keys::kRaw) raw_ = EnterRawMode(descriptors::FdOf(descriptors::Stream::kInput));
+  if (interrupts == Interrupts::kReported) state.report_interrupts = 1;
+}
+
+TypingModes::~TypingModes() {
+  state.report_interrupts = 0;
+  RestoreModes();
 }
 
 void RestoreModes() {
@@ -194,16 +183,8 @@ void RestoreModes() {
   state.in_raw = 0;
 }
 
-void NoteAttributes(int fd) {
-  state.attribute_fd = fd;
-}
-
-void ReportInterrupts(bool report) {
-  state.report_interrupts = report ? 1 : 0;
-}
-
-int ResizeCount() {
-  return state.resizes;
+void Suspend() {
+  kill(0, SIGTSTP);
 }
 
 int SignalFd() {
@@ -223,10 +204,6 @@ Event TakeEvent() {
     default:
       return Event::kNone;
   }
-}
-
-void Suspend() {
-  kill(0, SIGTSTP);
 }
 
 }  // namespace tessarin::terminal

@@ -5,11 +5,10 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "run_program.h"
+#include "test_helpers.h"
 #include "tmux_session.h"
 
 namespace tessarin::test {
@@ -112,10 +111,7 @@ class TerminalTest : public testing::Test {
   }
   void StartDriver(const std::string& environment = "") { Start(CONSOLE_DRIVER, environment); }
   std::string Modes(const std::string& which) {
-    std::ifstream in(tmux.folder() + "/modes." + which);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadText(tmux.folder() + "/modes." + which);
   }
   void ExpectModesRestored() {
     EXPECT_FALSE(Modes("before").empty());
@@ -124,15 +120,9 @@ class TerminalTest : public testing::Test {
   // Waits until the program has put its terminal into raw mode: keys typed
   // before that are echoed by the terminal itself.
   bool WaitForRawMode() {
-    std::string tty = tmux.Tmux({"display-message", "-p", "#{pane_tty}"});
-    while (!tty.empty() && (tty.back() == '\n' || tty.back() == '\r')) tty.pop_back();
-    for (int attempt = 0; attempt < 250; ++attempt) {
-      ProcessOptions stty;
-      stty.arguments = {"-F", tty, "-a"};
-      if (RunProcess("stty", stty).output.find(" -icanon") != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return WaitForStty(PaneTty(tmux), "-a", [](const std::string& modes) {
+      return modes.find(" -icanon") != std::string::npos;
+    });
   }
   // Typing an answer and Enter.
   void Answer(std::string_view text) {
@@ -332,12 +322,7 @@ TEST_F(TerminalTest, CtrlCPrintsBreakWaitsForAKeyAndEndsWith130) {
   ASSERT_GE(row, 0);
   EXPECT_EQ(screen.Text(row + 1), "Hit any key to return to system");
   EXPECT_FALSE(tmux.WaitForExit(300ms).has_value());  // waiting for the key
-  std::optional<int> status;
-  for (int tries = 0; tries < 20 && !status; ++tries) {
-    tmux.SendText("q");  // keys before the pause ends are discarded
-    status = tmux.WaitForExit(250ms);
-  }
-  EXPECT_EQ(status, 130);
+  EXPECT_EQ(PressUntilExit(tmux, "q"), 130);          // keys before the pause ends are discarded
   EXPECT_EQ(tmux.Capture().find("q"), std::string::npos);  // the key is not echoed
   ExpectModesRestored();
 }
@@ -347,12 +332,7 @@ TEST_F(TerminalTest, CtrlDOnAnEmptyLineEndsTheInput) {
   ASSERT_TRUE(tmux.WaitForText(kPromptShown));
   tmux.SendKeys({"C-d"});
   ASSERT_TRUE(tmux.WaitForText("Input past end of file in module TARVIK   at address"));
-  std::optional<int> status;
-  for (int tries = 0; tries < 20 && !status; ++tries) {
-    tmux.SendKeys({"Enter"});
-    status = tmux.WaitForExit(250ms);
-  }
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(PressUntilExit(tmux, "Enter"), 1);
   ExpectModesRestored();
 }
 
@@ -397,10 +377,8 @@ TEST_F(TerminalTest, EchoGoesToTheTerminalWhenOutputIsRedirected) {
   tmux.SendKeys({"Enter"});
   Answer("end");
   ASSERT_EQ(tmux.WaitForExit(), 0);
-  std::ifstream in(tmux.folder() + "/output");
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), kTitleScreen + kPrompt + "\n[abc]\n" + kPrompt + "\n[end]\n");
+  EXPECT_EQ(ReadText(tmux.folder() + "/output"),
+            kTitleScreen + kPrompt + "\n[abc]\n" + kPrompt + "\n[end]\n");
   ExpectModesRestored();
 }
 

@@ -1,0 +1,72 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "front/descriptors_posix.h"
+
+namespace tessarin::descriptors {
+
+namespace {
+
+constexpr int kStdin = 0;
+constexpr int kStdout = 1;
+constexpr int kStderr = 2;
+
+int echo_fd = -1;  // /dev/tty, once opened
+
+}  // namespace
+
+int FdOf(Stream stream) {
+  switch (stream) {
+    case Stream::kInput:
+      return kStdin;
+    case Stream::kOutput:
+      return kStdout;
+    case Stream::kError:
+      return kStderr;
+    case Stream::kEcho:
+      return echo_fd >= 0 ? echo_fd : kStdin;
+  }
+  return kStdin;
+}
+
+void HoldStandardStreams() {
+  for (int fd = kStdin; fd <= kStderr; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int held = open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
+bool IsTerminal(Stream stream) {
+  return isatty(FdOf(stream)) == 1;
+}
+
+void OpenEcho() {
+  if (echo_fd < 0) echo_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+std::size_t ReadSome(Stream stream, char* into, std::size_t size) {
+  for (;;) {
+    ssize_t got = read(FdOf(stream), into, size);
+    if (got < 0 && errno == EINTR) continue;
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
+}
+
+bool WriteAll(Stream stream, std::string_view bytes) {
+  const int fd = FdOf(stream);
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace tessarin::descriptors
