@@ -73,11 +73,10 @@ class Checker {
   void Check(const std::string& num, const std::string& base, const std::string& toBase) {
     const std::string expected = Outcome(ConvertOnPaper, num, base, toBase);
     for (const RadixCutoffs& cutoffs : cutoffs_) {
-      const std::string got = Outcome(
-          [&](const std::string& n, const std::string& b, const std::string& t, std::string& r) {
-            ConvertWithEngine(n, b, t, r, cutoffs);
-          },
-          num, base, toBase);
+      const std::string got =
+          Outcome([&](const std::string& n, const std::string& b, const std::string& t,
+                      std::string& r) { ConvertWithEngine(n, b, t, r, cutoffs); },
+                  num, base, toBase);
       ++checked_;
       if (got != expected && failed_++ < 20) {
         std::printf("'%s' from %s to %s: engine '%s', paper method '%s'\n", num.c_str(),

@@ -1,32 +1,16 @@
-// Starts a program with exactly the command line that follows this one's own
-// name, as cmd.exe would pass it on, and ends with its exit status. Wine
-// rebuilds a command line from its arguments, quoting those with blanks, so
-// a tail with leading or trailing blanks can only be given this way.
+// Starts the command line held in the variable TESSARIN_COMMAND_LINE exactly
+// as it is, as cmd.exe would pass a typed line on, and ends with the started
+// program's exit status. Wine rebuilds a command line from its arguments,
+// quoting those with blanks, so a tail with leading or trailing blanks can
+// only be given this way. The variable is removed before the program starts.
 #include <windows.h>
 
-namespace {
-
-// The command line after the first word (quoted or not) and one separator.
-const wchar_t* AfterFirstWord(const wchar_t* line) {
-  if (*line == L'"') {
-    ++line;
-    while (*line != L'\0' && *line != L'"') ++line;
-    if (*line == L'"') ++line;
-  } else {
-    while (*line != L'\0' && *line != L' ' && *line != L'\t') ++line;
-  }
-  if (*line == L' ' || *line == L'\t') ++line;
-  return line;
-}
-
-}  // namespace
-
 int main() {
-  const wchar_t* given = AfterFirstWord(GetCommandLineW());
-  const size_t length = lstrlenW(given);
-  wchar_t* line = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, (length + 1) * sizeof *line));
-  if (line == nullptr) return 125;
-  lstrcpyW(line, given);
+  constexpr const wchar_t* kVariable = L"TESSARIN_COMMAND_LINE";
+  wchar_t line[32768];
+  const DWORD length = GetEnvironmentVariableW(kVariable, line, sizeof line / sizeof *line);
+  if (length == 0 || length >= sizeof line / sizeof *line) return 125;
+  SetEnvironmentVariableW(kVariable, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

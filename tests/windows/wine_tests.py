@@ -7,6 +7,7 @@ tree.
   wine_tests.py transcripts BUILD [--linux PROGRAM] [--update]
                                          the redirected runs of transcripts.py
   wine_tests.py run BUILD PROGRAM.exe    one program, its status passed on
+  wine_tests.py console BUILD            tessarin.exe in wine's console in tmux
 
 The transcripts are compared byte for byte with transcripts/<name>.txt (CR LF
 line ends) and, given the Linux program, with its output for the same run,
@@ -39,8 +40,13 @@ def make_prefix(build):
     if not (Path(env["WINEPREFIX"]) / "system.reg").exists():
         subprocess.run(["wineboot", "-i"], env=env, check=True, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-    # One server for every run that follows, instead of one per run.
-    subprocess.run(["wineserver", "-p"], env=env, check=False)
+    # One server for every run that follows, instead of one per run, and the
+    # prefix's own services started with it: whatever starts them lends them
+    # its output, which a test's run must not do, or its pipe stays open.
+    quiet = dict(env=env, check=False, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL, timeout=120)
+    subprocess.run(["wineserver", "-p"], **quiet)
+    subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
     return 0
 
 
@@ -54,8 +60,8 @@ def run_windows(build, case):
     env.update(case.env)
     exe = Path(build).resolve()
     # The launcher hands tessarin.exe the command line exactly as typed.
-    command = ["wine", str(exe / "tests/windows/launch.exe"), "tessarin.exe" + case.tail]
-    env["WINEPATH"] = str(exe)
+    command = ["wine", str(exe / "tests/windows/launch.exe")]
+    env["TESSARIN_COMMAND_LINE"] = "tessarin.exe" + case.tail
     run = subprocess.run(command, env=env, input=case.input.encode("latin-1"),
                          capture_output=True, timeout=60, cwd=exe)
     return run.stdout, run.returncode
@@ -113,7 +119,7 @@ def run_one(build, program):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["prefix", "stop", "transcripts", "run"])
+    parser.add_argument("what", choices=["prefix", "stop", "transcripts", "run", "console"])
     parser.add_argument("build")
     parser.add_argument("program", nargs="?")
     parser.add_argument("--linux")
@@ -125,6 +131,9 @@ def main():
         return stop_prefix(args.build)
     if args.what == "run":
         return run_one(args.build, args.program)
+    if args.what == "console":
+        import console_test
+        return console_test.run(wine_environment(args.build), Path(args.build).resolve())
     return transcripts(args.build, args.linux, args.update)
 
 
