@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "front/descriptors_posix.h"
 #include "front/terminal_posix.h"
@@ -118,6 +120,11 @@ bool EnterRawMode(int fd) {
 }
 
 }  // namespace
+
+bool IsDumb() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || *term == '\0' || std::string_view(term) == "dumb";
+}
 
 void WatchSignals() {
   if (state.pipe_read >= 0) return;

@@ -71,6 +71,10 @@ void NoteResize() {
   InterlockedIncrement(&state.resizes);
 }
 
+bool IsDumb() {
+  return false;  // the console takes attributes and cursor positions, whatever TERM says
+}
+
 void WatchSignals() {
   if (state.interrupt != nullptr) return;
   state.interrupt = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // reset when taken

@@ -134,6 +134,18 @@ class Checks:
                 break
 
 
+# tessarin.exe through the launcher, which then says whether the console's
+# modes and colours came back as they were.
+PROGRAM = ("TESSARIN_COMMAND_LINE=tessarin.exe TESSARIN_COMPARE_MODES=1 "
+           "wine tests/windows/launch.exe")
+KEPT = "console modes kept"
+
+
+def expect_modes_kept(checks, terminal):
+    checks.expect(terminal.wait_for(KEPT, bound=5.0),
+                  "the console's modes or colours changed:\n" + terminal.capture())
+
+
 def find_row(captured, text):
     for i, line in enumerate(captured.split("\n")):
         if text in line:
@@ -145,7 +157,7 @@ def dialogue_in_colour(terminal):
     """The title, the three questions typed with the editing keys, and the
     result line, each part in its colour."""
     checks = Checks("dialogue_in_colour")
-    terminal.start("wine tessarin.exe")
+    terminal.start(PROGRAM)
     checks.expect(terminal.wait_for("Number to convert :"), "no first question")
     # "fx", Left, "f" overwrites the x; Home, Insert and "0" put a zero in
     # front; Esc clears a line typed wrong.
@@ -166,6 +178,7 @@ def dialogue_in_colour(terminal):
     terminal.keys("Enter")
     status = terminal.status()
     checks.expect(status == 0, "status %s" % status)
+    expect_modes_kept(checks, terminal)
     captured = terminal.capture()
     cells = parse_cells(terminal.capture(colours=True))
     title = find_row(captured, "Tessarin 2.00")
@@ -198,7 +211,7 @@ def break_waits_for_a_key(terminal):
     """Ctrl+C while typing: "*Break*" after the typed text, the key wait, and
     status 130 once a key is pressed."""
     checks = Checks("break_waits_for_a_key")
-    terminal.start("wine tessarin.exe")
+    terminal.start(PROGRAM)
     checks.expect(terminal.wait_for("Number to convert :"), "no first question")
     terminal.text("12")
     time.sleep(0.3)
@@ -212,6 +225,46 @@ def break_waits_for_a_key(terminal):
     terminal.text("x")
     status = terminal.status()
     checks.expect(status == 130, "status %s" % status)
+    expect_modes_kept(checks, terminal)
+    return checks
+
+
+def ctrl_d_ends_the_input(terminal):
+    """Ctrl+D on an empty line: the error stop for the end of input, the key
+    wait, and status 1."""
+    checks = Checks("ctrl_d_ends_the_input")
+    terminal.start(PROGRAM)
+    checks.expect(terminal.wait_for("Number to convert :"), "no first question")
+    terminal.keys("C-d")
+    checks.expect(terminal.wait_for("Input past end of file in module TARVIK   at address"),
+                  "no stop:\n" + terminal.capture())
+    checks.expect(terminal.wait_for("Hit any key to return to system"), "no key wait")
+    time.sleep(0.5)
+    terminal.keys("Enter")
+    status = terminal.status()
+    checks.expect(status == 1, "status %s" % status)
+    expect_modes_kept(checks, terminal)
+    return checks
+
+
+def no_colour_with_no_color(terminal):
+    """NO_COLOR set: the same dialogue, every cell in the console's own
+    colours."""
+    checks = Checks("no_colour_with_no_color")
+    terminal.start("NO_COLOR=1 " + PROGRAM)
+    for prompt, answer in (("Number to convert :", "ff"), ("In base", "16"), ("To base", "10")):
+        checks.expect(terminal.wait_for(prompt), "no question %r" % prompt)
+        terminal.text(answer)
+        terminal.keys("Enter")
+    checks.expect(terminal.status() == 0, "did not end")
+    captured = terminal.capture()
+    cells = parse_cells(terminal.capture(colours=True))
+    for name in ("Tessarin 2.00", "Number to convert", "converted to base"):
+        row = find_row(captured, name)
+        checks.expect(row >= 0, "no %r" % name)
+        if row >= 0:
+            coloured = [(c, fg, bg) for c, fg, bg in cells[row] if (fg, bg) != (None, None)]
+            checks.expect(not coloured, "colours in %r: %s" % (name, coloured[:3]))
     return checks
 
 
@@ -220,7 +273,7 @@ def typed_line_stops_at_255(terminal):
     the 255. (The bell that refuses it is written, but wine's console does
     not pass a bell on to the terminal.)"""
     checks = Checks("typed_line_stops_at_255")
-    terminal.start("wine tessarin.exe")
+    terminal.start(PROGRAM)
     checks.expect(terminal.wait_for("Number to convert :"), "no first question")
     terminal.text("1" * 256)
     time.sleep(1.0)
@@ -238,7 +291,8 @@ def typed_line_stops_at_255(terminal):
     return checks
 
 
-CHECKS = [dialogue_in_colour, break_waits_for_a_key, typed_line_stops_at_255]
+CHECKS = [dialogue_in_colour, break_waits_for_a_key, ctrl_d_ends_the_input,
+          typed_line_stops_at_255, no_colour_with_no_color]
 
 
 def run(env, build):
