@@ -96,6 +96,15 @@ class Terminal:
             time.sleep(0.1)
         return False
 
+    def wait_for_file(self, path, bound=20.0):
+        """Until the program has written something to `path`."""
+        end = time.monotonic() + bound
+        while time.monotonic() < end:
+            if path.exists() and path.stat().st_size > 0:
+                return True
+            time.sleep(0.1)
+        return False
+
     def status(self, bound=20.0):
         end = time.monotonic() + bound
         path = self.folder / "status"
@@ -247,6 +256,28 @@ def ctrl_d_ends_the_input(terminal):
     return checks
 
 
+def echo_on_the_console_with_output_redirected(terminal):
+    """Output to a file, keys from the console: the answers are echoed on the
+    console, and the file holds the same transcript as a redirected run."""
+    checks = Checks("echo_on_the_console_with_output_redirected")
+    output = terminal.folder / "output.txt"
+    terminal.start("%s > %s" % (PROGRAM.replace(" TESSARIN_COMPARE_MODES=1", ""),
+                                shlex.quote(str(output))))
+    for answer in ("ff", "16", "10"):
+        checks.expect(terminal.wait_for_file(output), "nothing written")
+        time.sleep(0.5)
+        terminal.text(answer)
+        terminal.keys("Enter")
+    status = terminal.status()
+    checks.expect(status == 0, "status %s" % status)
+    lines = [line.rstrip() for line in terminal.capture().split("\n")]
+    checks.expect(lines[:3] == ["ff", "16", "10"], "the echo: %s" % lines[:4])
+    expected = (Path(__file__).resolve().parent / "transcripts" / "worked_example.txt").read_bytes()
+    written = output.read_bytes() if output.exists() else b""
+    checks.expect(written == expected, "the file holds %r" % written[-120:])
+    return checks
+
+
 def no_colour_with_no_color(terminal):
     """NO_COLOR set: the same dialogue, every cell in the console's own
     colours."""
@@ -292,7 +323,8 @@ def typed_line_stops_at_255(terminal):
 
 
 CHECKS = [dialogue_in_colour, break_waits_for_a_key, ctrl_d_ends_the_input,
-          typed_line_stops_at_255, no_colour_with_no_color]
+          typed_line_stops_at_255, no_colour_with_no_color,
+          echo_on_the_console_with_output_redirected]
 
 
 def run(env, build):

@@ -8,6 +8,7 @@ tree.
                                          the redirected runs of transcripts.py
   wine_tests.py run BUILD PROGRAM.exe    one program, its status passed on
   wine_tests.py console BUILD            tessarin.exe in wine's console in tmux
+  wine_tests.py zip BUILD ZIP            the release zip: its files, and its program run
 
 The transcripts are compared byte for byte with transcripts/<name>.txt (CR LF
 line ends) and, given the Linux program, with its output for the same run,
@@ -111,6 +112,42 @@ def transcripts(build, linux, update):
     return 1 if failed else 0
 
 
+def check_zip(build, archive):
+    """The zip holds the program and its texts with CR LF line ends, and the
+    program taken out of it converts."""
+    import tempfile
+    import zipfile
+    problems = []
+    with zipfile.ZipFile(archive) as packed, tempfile.TemporaryDirectory() as folder:
+        names = set(packed.namelist())
+        wanted = {"tessarin.exe", "README.txt", "tessarin.txt"}
+        if not wanted <= names or names - wanted - {"LICENSE.txt"}:
+            problems.append("files %s" % sorted(names))
+        for name in sorted(names - {"tessarin.exe"}):
+            text = packed.read(name)
+            if b"\n" in text.replace(b"\r\n", b""):
+                problems.append("%s has a line feed without its carriage return" % name)
+        if b"## On Windows" not in packed.read("README.txt"):
+            problems.append("README.txt has no On Windows section")
+        if b"NAME" not in packed.read("tessarin.txt"):
+            problems.append("tessarin.txt is not the manual page")
+        packed.extract("tessarin.exe", folder)
+        make_prefix(build)
+        run = subprocess.run(["wine", str(Path(folder) / "tessarin.exe")],
+                             env=wine_environment(build), input=DIALOGUE_ANSWERS,
+                             capture_output=True, timeout=60)
+        if not run.stdout.endswith(b"FF in base 16 converted to base 10 is 255.\r\n"):
+            problems.append("the program from the zip printed %s" % shown(run.stdout))
+        stop_prefix(build)
+    for problem in problems:
+        print("FAIL   " + problem)
+    print("zip: %s" % ("ok" if not problems else "%d problems" % len(problems)))
+    return 1 if problems else 0
+
+
+DIALOGUE_ANSWERS = b"ff\n16\n10\n"
+
+
 def run_one(build, program):
     env = wine_environment(build)
     run = subprocess.run(["wine", program], env=env, stdin=subprocess.DEVNULL, timeout=600)
@@ -119,7 +156,8 @@ def run_one(build, program):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["prefix", "stop", "transcripts", "run", "console"])
+    parser.add_argument("what",
+                        choices=["prefix", "stop", "transcripts", "run", "console", "zip"])
     parser.add_argument("build")
     parser.add_argument("program", nargs="?")
     parser.add_argument("--linux")
@@ -131,6 +169,8 @@ def main():
         return stop_prefix(args.build)
     if args.what == "run":
         return run_one(args.build, args.program)
+    if args.what == "zip":
+        return check_zip(args.build, args.program)
     if args.what == "console":
         import console_test
         return console_test.run(wine_environment(args.build), Path(args.build).resolve())
