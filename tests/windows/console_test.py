@@ -89,9 +89,12 @@ class Terminal:
         return self.tmux("capture-pane", "-p", *(["-e"] if colours else []), capture=True)
 
     def wait_for(self, text, bound=20.0):
+        return self.wait_for_screen(lambda screen: text in screen, bound)
+
+    def wait_for_screen(self, test, bound=20.0):
         end = time.monotonic() + bound
         while time.monotonic() < end:
-            if text in self.capture():
+            if test(self.capture()):
                 return True
             time.sleep(0.1)
         return False
@@ -179,7 +182,10 @@ def dialogue_in_colour(terminal):
     terminal.keys("Enter")
     checks.expect(terminal.wait_for("In base"), "no second question")
     terminal.text("99")
+    checks.expect(terminal.wait_for("In base (2 - 36)  : 99"), "no 99")
     terminal.keys("Escape")
+    # A lone Esc is told from the start of a key's sequence by a pause.
+    checks.expect(terminal.wait_for_screen(lambda screen: "  : 99" not in screen), "99 stays")
     terminal.text("16")
     terminal.keys("Enter")
     checks.expect(terminal.wait_for("To base"), "no third question")
@@ -223,7 +229,7 @@ def break_waits_for_a_key(terminal):
     terminal.start(PROGRAM)
     checks.expect(terminal.wait_for("Number to convert :"), "no first question")
     terminal.text("12")
-    time.sleep(0.3)
+    checks.expect(terminal.wait_for("Number to convert : 12"), "no 12")
     terminal.keys("C-c")
     checks.expect(terminal.wait_for("Hit any key to return to system"), "no key wait:\n" +
                   terminal.capture())
