@@ -1,5 +1,9 @@
 #include "front/access_code.h"
 
+#include <algorithm>
+
+#include "base/stop.h"
+
 namespace tessarin {
 
 std::optional<std::string> CodeLine(const char* value) {
@@ -12,9 +16,16 @@ std::optional<std::string> CodeLine(const char* value) {
   return std::string(line.substr(first, last - first + 1));
 }
 
-std::string AccessCode(const char* setting) {
-  if (setting != nullptr && *setting != '\0') return setting;
-  return std::string(kDefaultAccessCode);
+ExpectedCode AccessCode(const char* setting) {
+  std::string code = CodeLine(setting).value_or("");
+  if (code.empty()) return {std::string(kDefaultAccessCode), {}};
+  const std::string unusable = std::string(kAccessCodeSetting) + " is not a usable access code: ";
+  const auto is_control = [](unsigned char c) { return c < 0x20 || c == 0x7f; };
+  if (std::any_of(code.begin(), code.end(), is_control)) {
+    return {{}, unusable + "it holds a control character"};
+  }
+  if (code.size() > kMaxText) return {{}, unusable + "it has more than 32,767 characters"};
+  return {std::move(code), {}};
 }
 
 bool CodesMatch(std::string_view given, std::string_view expected) {

@@ -16,8 +16,17 @@ inline constexpr std::string_view kDefaultAccessCode = "519067134";
 // nothing when the variable is unset.
 std::optional<std::string> CodeLine(const char* value);
 
-// The expected code: the setting when it is set and not empty, else the default.
-std::string AccessCode(const char* setting);
+inline constexpr char kAccessCodeSetting[] = "TESSARIN_ACCESS_CODE";
+
+// The expected code: the setting in the form of a code line (CodeLine), or
+// the default when that is empty or the setting is unset. `problem` says, in
+// words that name the setting, why the code cannot be used (a control
+// character in it, or more characters than a text holds); empty when it can.
+struct ExpectedCode {
+  std::string code;
+  std::string problem;
+};
+ExpectedCode AccessCode(const char* setting);
 
 // Compares in time that depends only on the lengths, so that timing tells
 // nothing of how much of a guess was right.

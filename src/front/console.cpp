@@ -69,7 +69,7 @@ struct Console::State {
   void FlushAll();
   [[noreturn]] void Exit(int status);
   [[noreturn]] void FinishStop(int status);
-  std::string ReadLine();
+  std::optional<std::string> ReadLine();
 
   bool input_is_terminal;
   bool output_is_terminal;
@@ -103,12 +103,13 @@ Console::State::State()
   resizes_seen = terminal::ResizeCount();
   if (output_is_terminal) out.SetWidth(terminal::WindowWidth(Stream::kOutput));
   if (input_is_terminal && !output_is_terminal) {
+    // What the terminal shows is unknown here, so the answer is read in its
+    // own line mode; this writer only sounds the bell and shows "*Break*".
     descriptors::OpenEcho();
     echo_sink = std::make_unique<StreamSink>(Stream::kEcho);
     echo = std::make_unique<ScreenWriter>(*echo_sink, false, true);
-    echo->SetWidth(terminal::WindowWidth(Stream::kInput));
   }
-  reader.emplace(Echo(), echo ? Stream::kInput : Stream::kOutput, !echo);
+  reader.emplace(Echo());
 }
 
 void Console::State::FollowResize() {
@@ -116,7 +117,6 @@ void Console::State::FollowResize() {
   if (resizes == resizes_seen) return;
   resizes_seen = resizes;
   if (output_is_terminal) out.SetWidth(terminal::WindowWidth(Stream::kOutput));
-  if (echo) echo->SetWidth(terminal::WindowWidth(Stream::kInput));
 }
 
 void Console::State::FlushAll() {
@@ -143,10 +143,10 @@ void Console::State::FinishStop(int status) {
   Exit(status);
 }
 
-std::string Console::State::ReadLine() {
+std::optional<std::string> Console::State::ReadLine() {
   if (!input_is_terminal) return lines.NextLine();
   TypedLine typed;
-  if (dumb) {
+  if (dumb || echo) {
     typed = reader->ReadInLineMode();
   } else {
     FollowResize();
@@ -155,6 +155,8 @@ std::string Console::State::ReadLine() {
   switch (typed.outcome) {
     case TypedLine::Outcome::kLine:
       break;
+    case TypedLine::Outcome::kTooLong:
+      return std::nullopt;
     case TypedLine::Outcome::kBreak:
       FinishStop(kBreakStatus);
     case TypedLine::Outcome::kEnd:
@@ -189,14 +191,15 @@ void Console::PrintLine(std::string_view text) {
   state_->out.LineEnd();
 }
 
-std::string Console::ReadItem() {
+std::optional<std::string> Console::ReadItem() {
   State& state = *state_;
   for (;;) {
     state.FlushAll();
-    std::string line = state.ReadLine();
+    std::optional<std::string> line = state.ReadLine();
     if (state.echo || !state.input_is_terminal) state.out.LineEnd();
+    if (!line) return std::nullopt;
     try {
-      if (std::optional<std::string> item = ParseItem(line)) return std::move(*item);
+      if (std::optional<std::string> item = ParseItem(*line)) return item;
     } catch (const std::bad_alloc&) {
       state.out.LineEnd();
       state.out.PrintText(kOutOfStringSpace);
@@ -209,6 +212,15 @@ std::string Console::ReadItem() {
 
 void Console::EndProgram(int exitStatus) {
   state_->Exit(exitStatus);
+}
+
+void Console::RefuseSetting(std::string_view problem) {
+  std::string line = "tessarin: ";
+  line += problem;
+  line += '\n';
+  descriptors::WriteAll(Stream::kError, line);
+  terminal::RestoreModes();
+  std::exit(1);
 }
 
 void Console::ErrorStop(std::string_view message, std::uint32_t place) {

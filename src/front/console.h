@@ -3,10 +3,19 @@
 // 16-colour palette as ANSI sequences (or nothing, when colour is off), keeps
 // the line-fit rule, runs the line editor on a terminal, and always leaves the
 // terminal as it found it.
+//
+// Where its parts live: printing, colours and the line-fit rule in screen;
+// the item rules in item_parser; the editor's keys and redrawing in
+// line_editor; reading a typed line (the editor's loop, the terminal's line
+// mode, the key wait) in line_reader; redirected lines in line_source; the
+// command tail and upper-casing in command_tail. What differs by platform is
+// behind terminal.h (modes, signals, width), keys.h (reading keys) and
+// descriptors.h (the standard streams), in the *_posix.cpp units here.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,12 +54,18 @@ class Console {
 
   // Reads one answer: no prompt, one line typed (or taken from redirected
   // input), a line end, then the item of that line. A line that holds more
-  // than one item is refused with "Redo from start" and read again.
-  std::string ReadItem();
+  // than one item is refused with "Redo from start" and read again. A line
+  // typed in the terminal's own line mode that is longer than the editor
+  // keeps is refused with the bell: nothing is returned, and the question is
+  // asked again, as for an invalid answer.
+  std::optional<std::string> ReadItem();
 
   // Terminal restored, nothing printed; exit status 0 for a normal end, 1
   // when the run ends on a refusal such as a wrong access code.
   [[noreturn]] void EndProgram(int exitStatus = 0);
+  // A setting that cannot be used: "tessarin: " and `problem` as one line
+  // on standard error, and exit status 1.
+  [[noreturn]] void RefuseSetting(std::string_view problem);
   // Prints the stop message and its place, waits for a key when both ends
   // are the terminal, and exits with status 1.
   [[noreturn]] void ErrorStop(std::string_view message, std::uint32_t place);

@@ -63,6 +63,7 @@ bool WriteAll(Stream stream, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;  // nothing taken, and no reason given
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }

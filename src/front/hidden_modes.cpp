@@ -16,7 +16,9 @@ void AskString(Console& console, const char* prompt, bool decimalOnly, Answers& 
     console.SetColor(kLightGrey);
     console.PrintText(prompt);
     console.SetColor(kLightBlue);
-    answers.Num = UpperCase(console.ReadItem());
+    const std::optional<std::string> item = console.ReadItem();
+    if (!item) continue;
+    answers.Num = UpperCase(*item);
     ValidateField("Num", answers, valid);
     if (valid == 1 && decimalOnly) {
       const Answers decimal{answers.Num, "10", "", "", 0};
@@ -53,10 +55,10 @@ void RunOption(Console& console, const std::string& cmd, const std::string& code
 
 }  // namespace
 
-void HandleCommandLine(Console& console, const std::string& cmd, Answers& answers) {
+void HandleCommandLine(Console& console, const std::string& cmd, const std::string& expected,
+                       Answers& answers) {
   if (cmd.empty() || cmd[0] != '/') return;
   const std::optional<std::string> given = CodeLine(std::getenv("TARVIK"));
-  const std::string expected = AccessCode(std::getenv("TESSARIN_ACCESS_CODE"));
   if (given && CodesMatch(*given, expected)) {
     RunOption(console, cmd, expected, answers);
     console.EndProgram();

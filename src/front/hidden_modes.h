@@ -11,8 +11,10 @@
 namespace tessarin {
 
 // Returns when cmd does not begin with "/" or the given code is blank, and the
-// dialogue goes on; on every other path it ends the program. The answer of
-// /ENCODE and /DECODE is read into answers.Num.
-void HandleCommandLine(Console& console, const std::string& cmd, Answers& answers);
+// dialogue goes on; on every other path it ends the program. `expected` is
+// the access code in force. The answer of /ENCODE and /DECODE is read into
+// answers.Num.
+void HandleCommandLine(Console& console, const std::string& cmd, const std::string& expected,
+                       Answers& answers);
 
 }  // namespace tessarin

@@ -58,6 +58,8 @@ class Keyboard {
   Typed NextTyped(std::string& typed);
   // Drops the keys read ahead and those the terminal holds, unread.
   void Discard();
+  // Keys already read and not yet used: the next NextKey will not wait.
+  bool HasAhead() const { return !ahead_.empty(); }
 
  private:
   std::string ahead_;  // bytes read but not yet decoded

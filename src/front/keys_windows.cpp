@@ -109,7 +109,7 @@ Record ReadRecord(std::string& ahead) {
     return {};
   }
   if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-    terminal::NoteResize();
+    terminal::ResizeCount();  // counts it, if the width did change
     return {{KeyInput::Kind::kEvent, {}, terminal::Event::kResized}};
   }
   if (record.EventType != KEY_EVENT) return {{}, true};

@@ -4,8 +4,6 @@ namespace tessarin {
 
 namespace {
 
-constexpr std::size_t kTabStop = 8;
-
 bool IsBlank(char c) {
   return c == ' ';
 }

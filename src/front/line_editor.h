@@ -12,6 +12,7 @@
 namespace tessarin {
 
 inline constexpr std::size_t kMaxTypedLength = 255;
+inline constexpr std::size_t kTabStop = 8;
 
 enum class EditResult {
   kChanged,  // redraw

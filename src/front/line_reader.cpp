@@ -11,6 +11,10 @@ namespace tessarin {
 namespace {
 
 constexpr std::chrono::milliseconds kKeyWaitPause{200};
+// No resize for this long: the size has settled. Longer than the pause a
+// terminal multiplexer may take between passing resizes on (250 ms in tmux),
+// during which its screen is already rewrapped at a width not yet told.
+constexpr int kResizeQuietMs = 300;
 
 using terminal::Interrupts;
 using terminal::Keys;
@@ -18,12 +22,31 @@ using terminal::TypingModes;
 
 }  // namespace
 
-LineReader::LineReader(ScreenWriter& echo, descriptors::Stream widthOf, bool echoIsOutput)
-    : echo_(echo), width_of_(widthOf), echo_is_output_(echoIsOutput) {}
-
 void LineReader::Bell() {
   echo_.WriteRaw("\a");
   echo_.Flush();
+}
+
+bool LineReader::EndsOnLastColumn(std::size_t length) const {
+  return length > 0 && PositionOf(prefix_, echo_.width(), length).column == 1;
+}
+
+void LineReader::Show(const LineEditor& editor, std::size_t cursor) {
+  const std::string& text = editor.text();
+  if (text == drawn_ && cursor == drawn_cursor_) return;
+  const bool appended = drawn_cursor_ == drawn_.size() && cursor == text.size() &&
+                        text.size() > drawn_.size() && text.starts_with(drawn_) &&
+                        !EndsOnLastColumn(drawn_.size()) && !EndsOnLastColumn(text.size());
+  if (!appended) {
+    Redraw(editor, cursor);
+    return;
+  }
+  echo_.ApplyColor();
+  echo_.WriteRaw(std::string_view(text).substr(drawn_.size()));
+  echo_.Flush();
+  drawn_ = text;
+  drawn_cursor_ = cursor;
+  cursor_row_ = PositionOf(prefix_, echo_.width(), cursor).row;
 }
 
 void LineReader::Redraw(const LineEditor& editor, std::size_t cursor) {
@@ -31,6 +54,8 @@ void LineReader::Redraw(const LineEditor& editor, std::size_t cursor) {
   echo_.WriteRaw(
       RedrawLine(editor.text(), cursor, prefix_, echo_.width(), echo_.CurrentColor(), cursor_row_));
   echo_.Flush();
+  drawn_ = editor.text();
+  drawn_cursor_ = cursor;
 }
 
 TypedLine LineReader::ReadInLineMode() {
@@ -50,19 +75,17 @@ TypedLine LineReader::ReadInLineMode() {
     return {TypedLine::Outcome::kBreak, {}};
   }
   typed.pop_back();
+  echo_.SetColumn(1);  // the terminal echoed the line end
   std::string line;
-  bool refused = false;
   for (char c : typed) {
-    std::size_t count = c == '\t' ? 8 - line.size() % 8 : 1;
+    std::size_t count = c == '\t' ? kTabStop - line.size() % kTabStop : 1;
     if (c != '\t' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)) continue;
     if (line.size() + count > kMaxTypedLength) {
-      refused = true;
-      continue;
+      Bell();
+      return {TypedLine::Outcome::kTooLong, {}};
     }
     line.append(count, c == '\t' ? ' ' : c);
   }
-  if (refused) Bell();
-  echo_.SetColumn(1);  // the terminal echoed the line end
   return {TypedLine::Outcome::kLine, std::move(line)};
 }
 
@@ -71,15 +94,14 @@ TypedLine LineReader::ReadEdited() {
   echo_.Flush();
   prefix_ = echo_.column() - 1;
   cursor_row_ = PositionOf(prefix_, echo_.width(), 0).row;
+  drawn_.clear();
+  drawn_cursor_ = 0;
+  resizes_seen_ = terminal::ResizeCount();
   TypedLine typed;
   {
     TypingModes modes(Keys::kRaw, Interrupts::kReported);
     if (!modes.raw()) return ReadInLineMode();
     typed = EditUntilDone();
-  }
-  if (typed.outcome == TypedLine::Outcome::kBreak && !echo_is_output_) {
-    echo_.WriteRaw("\n");  // the error stop's key wait is not there to end the line
-    echo_.Flush();
   }
   if (typed.outcome != TypedLine::Outcome::kLine) return typed;
   CellPosition end = PositionOf(prefix_, echo_.width(), typed.text.size());
@@ -89,37 +111,29 @@ TypedLine LineReader::ReadEdited() {
     echo_.SetColumn(1);
   } else {
     echo_.SetColumn(end.column);
-    echo_.LineEnd();
+    echo_.LineEnd();  // sent with whatever is printed next
   }
-  echo_.Flush();
   return typed;
 }
 
 TypedLine LineReader::EditUntilDone() {
   LineEditor editor;
   for (;;) {
+    if (terminal::ResizeCount() != resizes_seen_) {
+      if (FollowResizes()) return Break(editor);
+      Redraw(editor, editor.cursor());
+    }
+    // Keys pasted or typed ahead are shown once, after the last of them.
+    if (!keys_.HasAhead()) Show(editor, editor.cursor());
     const KeyInput input = keys_.NextKey();
     if (input.kind == KeyInput::Kind::kEnd) return {};
-    EditResult result = EditResult::kUnchanged;
     if (input.kind == KeyInput::Kind::kEvent) {
-      if (input.event == terminal::Event::kInterrupt) {
-        result = EditResult::kBreak;
-      } else {
-        if (input.event == terminal::Event::kResized) {
-          const int drawn_width = echo_.width();
-          echo_.SetWidth(terminal::WindowWidth(width_of_));
-          cursor_row_ = RowAfterRewrap(prefix_, drawn_width, echo_.width(), editor.cursor(),
-                                       editor.text().size());
-        }
-        Redraw(editor, editor.cursor());
-        continue;
-      }
-    } else {
-      result = editor.Apply(input.press);
+      if (input.event == terminal::Event::kInterrupt) return Break(editor);
+      if (input.event == terminal::Event::kResumed) Redraw(editor, editor.cursor());
+      continue;  // a resize is followed at the top
     }
-    switch (result) {
+    switch (editor.Apply(input.press)) {
       case EditResult::kChanged:
-        Redraw(editor, editor.cursor());
         break;
       case EditResult::kUnchanged:
         break;
@@ -127,11 +141,7 @@ TypedLine LineReader::EditUntilDone() {
         Bell();
         break;
       case EditResult::kBreak:
-        Redraw(editor, editor.text().size());
-        echo_.WriteRaw("*Break*");
-        echo_.Flush();
-        keys_.Discard();
-        return {TypedLine::Outcome::kBreak, {}};
+        return Break(editor);
       case EditResult::kEndOfInput:
         return {};
       case EditResult::kSuspend:
@@ -139,10 +149,36 @@ TypedLine LineReader::EditUntilDone() {
         Redraw(editor, editor.cursor());
         break;
       case EditResult::kDone:
-        Redraw(editor, editor.text().size());
+        Show(editor, editor.text().size());
         return {TypedLine::Outcome::kLine, editor.text()};
     }
   }
+}
+
+TypedLine LineReader::Break(const LineEditor& editor) {
+  Show(editor, editor.text().size());
+  echo_.WriteRaw("*Break*");
+  echo_.Flush();
+  keys_.Discard();
+  return {TypedLine::Outcome::kBreak, {}};
+}
+
+// Resizes come in bursts while a window is dragged, and the terminal rewraps
+// its rows at each: the line is drawn again only once none has come for a
+// moment, at the width then, from where the last drawing left the cursor.
+// True when an interrupt came meanwhile.
+bool LineReader::FollowResizes() {
+  bool interrupted = false;
+  for (;;) {
+    const terminal::Event event = terminal::WaitForEvent(kResizeQuietMs);
+    if (event == terminal::Event::kNone) break;
+    if (event == terminal::Event::kInterrupt) interrupted = true;
+  }
+  resizes_seen_ = terminal::ResizeCount();
+  const int drawn_width = echo_.width();
+  echo_.SetWidth(terminal::WindowWidth(descriptors::Stream::kOutput));
+  cursor_row_ = RowAfterRewrap(prefix_, drawn_width, echo_.width(), drawn_cursor_, drawn_.size());
+  return interrupted;
 }
 
 void LineReader::WaitForKey() {

@@ -15,9 +15,10 @@ namespace tessarin {
 
 struct TypedLine {
   enum class Outcome {
-    kLine,   // text is the line, the line end already echoed
-    kBreak,  // Ctrl+C: the line is discarded and "*Break*" shown
-    kEnd,    // Ctrl+D on an empty line, or the end of the terminal's input
+    kLine,     // text is the line, the line end already echoed
+    kTooLong,  // in line mode, more than the editor would keep: refused with the bell
+    kBreak,    // Ctrl+C: the line is discarded and "*Break*" shown
+    kEnd,      // Ctrl+D on an empty line, or the end of the terminal's input
   };
   Outcome outcome = Outcome::kEnd;
   std::string text;
@@ -25,15 +26,17 @@ struct TypedLine {
 
 class LineReader {
  public:
-  // `echo` writes on the input's terminal, whose width `widthOf` gives;
-  // `echoIsOutput` says it is the program's output as well.
-  LineReader(ScreenWriter& echo, descriptors::Stream widthOf, bool echoIsOutput);
+  // `echo` writes on the input's terminal.
+  explicit LineReader(ScreenWriter& echo) : echo_(echo) {}
 
-  // The line editor, from the echo's column; in line mode when the terminal
+  // The line editor, from the echo's column, when the echo is the program's
+  // output (so that its column is known); in line mode when the terminal
   // cannot be put in raw mode.
   TypedLine ReadEdited();
-  // The terminal's own line mode reads and echoes; the editor's limits are
-  // applied to what it hands over.
+  // The terminal's own line mode reads and echoes, so the screen shows what
+  // was typed, wherever it stands; tabs are expanded and control bytes
+  // dropped, and a line longer than the editor's limit is refused whole, since
+  // the screen already shows all of it.
   TypedLine ReadInLineMode();
   // A short pause, the keys pressed before it dropped, then one key read
   // whole (the rest of its sequence with it), not echoed.
@@ -41,16 +44,27 @@ class LineReader {
 
  private:
   TypedLine EditUntilDone();
+  TypedLine Break(const LineEditor& editor);
+  bool FollowResizes();
+  // Shows the editor's line with the terminal cursor at `cursor`: when the
+  // line only grew at its end, by writing the new characters, which moves the
+  // cursor by no width of ours and so stays right while the terminal's width
+  // is changing; otherwise by drawing it again from its start (Redraw).
+  void Show(const LineEditor& editor, std::size_t cursor);
   void Redraw(const LineEditor& editor, std::size_t cursor);
+  bool EndsOnLastColumn(std::size_t length) const;
   void Bell();
 
   ScreenWriter& echo_;
-  descriptors::Stream width_of_;
-  bool echo_is_output_;
   Keyboard keys_;
-  // The editor's view of the echoed line.
+  // The editor's own record of the echoed line: where it starts (the cells of
+  // the prompt before it on its row), the row the terminal cursor is on, and
+  // what was last drawn, at the echo's width.
   int prefix_ = 0;
   int cursor_row_ = 0;
+  std::string drawn_;
+  std::size_t drawn_cursor_ = 0;
+  int resizes_seen_ = 0;
 };
 
 }  // namespace tessarin

@@ -23,7 +23,13 @@ std::string LineSource::NextLine() {
     if (at_ == end_) {
       at_ = 0;
       end_ = source_.Read(buffer_.data(), buffer_.size());
-      if (end_ == 0) RaiseStop(kInputPastEndOfFile);
+      if (end_ == 0) {
+        // A last line without its line feed is a line as it stands: only CR
+        // LF is a line end, so a CR before the end stays.
+        if (line.empty()) RaiseStop(kInputPastEndOfFile);
+        CheckTextLength(line.size());
+        return line;
+      }
     }
     const std::string_view ahead(buffer_.data() + at_, end_ - at_);
     const std::size_t feed = ahead.find('\n');

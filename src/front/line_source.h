@@ -22,10 +22,11 @@ class LineSource {
   explicit LineSource(ByteSource& source) : source_(source) {}
 
   // The next line, without its line feed and without a carriage return just
-  // before it; every other byte, NUL included, is part of the line. Raises
-  // "Illegal function call" as soon as a line passes kMaxText characters
-  // (kMaxText + 1 before a line feed, for the carriage return), and "Input
-  // past end of file" when the input ends before a line feed.
+  // before it; every other byte, NUL included, is part of the line, and the
+  // input's end ends a last line that has no line feed. Raises "Illegal
+  // function call" as soon as a line passes kMaxText characters (kMaxText + 1
+  // before a line feed, for the carriage return), and "Input past end of
+  // file" when the input ends before the first byte of a line.
   std::string NextLine();
 
  private:

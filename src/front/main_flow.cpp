@@ -1,9 +1,11 @@
 #include "front/main_flow.h"
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "convert/convert.h"
+#include "front/access_code.h"
 #include "front/hidden_modes.h"
 #include "front/title.h"
 
@@ -30,8 +32,12 @@ void Ask(Console& console, const Question& question, Answers& answers) {
     console.PrintText(question.prompt);
     console.SetColor(question.answerColor);
     std::string& answer = answers.*question.answer;
-    answer = console.ReadItem();
-    if (question.upperCased) answer = UpperCase(answer);
+    std::optional<std::string> item = console.ReadItem();
+    if (!item) {
+      answers.Ok = 0;  // refused before it became an answer: asked again
+      continue;
+    }
+    answer = question.upperCased ? UpperCase(*item) : std::move(*item);
     ValidateField(question.fieldKey, answers, answers.Ok);
   } while (answers.Ok == 0);
 }
@@ -56,11 +62,15 @@ void PrintResultLine(Console& console, const Answers& answers) {
 }  // namespace
 
 void RunProgram(Console& console, int argc, const char* const* argv) {
+  // A setting that can never be entered, or would print raw control bytes,
+  // is refused before anything is shown.
+  const ExpectedCode expected = AccessCode(std::getenv(kAccessCodeSetting));
+  if (!expected.problem.empty()) console.RefuseSetting(expected.problem);
   Answers answers;
   ShowTitle(console);
   {
     const std::string cmd = CommandTail(argc, argv);
-    HandleCommandLine(console, cmd, answers);
+    HandleCommandLine(console, cmd, expected.code, answers);
   }
   for (const Question& question : kQuestions) Ask(console, question, answers);
   console.PrintLine("");

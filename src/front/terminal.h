@@ -26,14 +26,18 @@ void WatchSignals();
 // Only the broken-pipe part of WatchSignals: all a run without a terminal needs.
 void IgnoreBrokenPipes();
 
-// A write failed: the terminal is restored and the process ends with status
-// 1, printing nothing more.
+// A write just failed: the terminal is restored, standard error says why in
+// one line ("tessarin: cannot write the output: " and the reason), and the
+// process ends with status 1.
 [[noreturn]] void FailOutput();
 
 // Columns of the terminal behind `stream`, or 0 when unknown.
 int WindowWidth(descriptors::Stream stream);
 // Counts resizes: a change tells the printer to ask for the width again.
 int ResizeCount();
+// The next event (a resize, a resume, an interrupt) that comes within
+// `timeout_ms`, or kNone; keys typed meanwhile stay unread.
+Event WaitForEvent(int timeout_ms);
 
 // The stream attributes were sent to: a signal resets them there before the
 // process ends. `changed` false: nothing to reset.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -6,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "front/descriptors_posix.h"
@@ -154,8 +157,13 @@ void IgnoreBrokenPipes() {
 }
 
 void FailOutput() {
-  state.attribute_fd = -1;  // the output is gone: print nothing more
+  const int error = errno;
+  state.attribute_fd = -1;  // the output is gone: print nothing more there
   RestoreModes();
+  std::string line = "tessarin: cannot write the output: ";
+  line += std::strerror(error);
+  line += '\n';
+  descriptors::WriteAll(descriptors::Stream::kError, line);  // if this fails too, just end
   _exit(1);
 }
 
@@ -192,6 +200,16 @@ void RestoreModes() {
 
 void Suspend() {
   kill(0, SIGTSTP);
+}
+
+Event WaitForEvent(int timeout_ms) {
+  if (state.pipe_read < 0) return Event::kNone;
+  pollfd fd{state.pipe_read, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&fd, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 ? TakeEvent() : Event::kNone;
+  }
 }
 
 int SignalFd() {

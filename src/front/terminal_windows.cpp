@@ -4,6 +4,8 @@
 // and the width of the screen buffer.
 #include "front/terminal_windows.h"
 
+#include <string>
+
 #include "front/descriptors_windows.h"
 
 namespace tessarin::terminal {
@@ -26,6 +28,7 @@ struct State {
 };
 
 State state;
+constexpr ULONGLONG kPollMs = 20;  // how often a wait for an event looks at the width
 
 void RestoreAttributes() {
   WORD found = 0;
@@ -67,10 +70,6 @@ bool TakeInterrupt() {
   return state.interrupt != nullptr && WaitForSingleObject(state.interrupt, 0) == WAIT_OBJECT_0;
 }
 
-void NoteResize() {
-  InterlockedIncrement(&state.resizes);
-}
-
 bool IsDumb() {
   return false;  // the console takes attributes and cursor positions, whatever TERM says
 }
@@ -86,8 +85,20 @@ void IgnoreBrokenPipes() {
 }
 
 void FailOutput() {
-  state.attributes_changed = 0;  // the output is gone: print nothing more
+  const DWORD error = GetLastError();
+  state.attributes_changed = 0;  // the output is gone: print nothing more there
   RestoreModes();
+  char reason[256] = "";
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, reason, sizeof reason, nullptr);
+  while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' ||
+                        reason[length - 1] == '.' || reason[length - 1] == ' ')) {
+    --length;
+  }
+  std::string line = "tessarin: cannot write the output: ";
+  line.append(reason, length);
+  line += '\n';
+  descriptors::WriteAll(Stream::kError, line);  // if this fails too, just end
   ExitProcess(1);
 }
 
@@ -104,10 +115,29 @@ int ResizeCount() {
   // read sends no event that the program would see.
   const int width = WindowWidth(EchoStream());
   if (width != state.width_seen) {
-    if (state.width_seen >= 0) NoteResize();
+    if (state.width_seen >= 0) InterlockedIncrement(&state.resizes);
     state.width_seen = width;
   }
   return static_cast<int>(state.resizes);
+}
+
+Event WaitForEvent(int timeout_ms) {
+  // A resize is seen by the width's change: its record in the console's
+  // input stays there, among the keys, unread.
+  const int resizes = ResizeCount();
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms > 0 ? timeout_ms : 0);
+  for (;;) {
+    if (TakeInterrupt()) return Event::kInterrupt;
+    if (ResizeCount() != resizes) return Event::kResized;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return Event::kNone;
+    const DWORD step = static_cast<DWORD>(end - now < kPollMs ? end - now : kPollMs);
+    if (state.interrupt == nullptr) {
+      Sleep(step);
+    } else if (WaitForSingleObject(state.interrupt, step) == WAIT_OBJECT_0) {
+      return Event::kInterrupt;
+    }
+  }
 }
 
 void NoteAttributes(Stream stream, bool changed) {

@@ -1,5 +1,5 @@
 // Shared by the Windows units only: how the key reader learns of an
-// interrupt that the console's control handler took, and of a resize.
+// interrupt that the console's control handler took.
 #pragma once
 
 #include <windows.h>
@@ -13,8 +13,5 @@ namespace tessarin::terminal {
 HANDLE InterruptEvent();
 // True once after an interrupt was reported: the event is taken.
 bool TakeInterrupt();
-
-// The key reader saw the screen buffer change size.
-void NoteResize();
 
 }  // namespace tessarin::terminal

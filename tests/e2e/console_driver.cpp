@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "base/stop.h"
@@ -39,8 +40,13 @@ int main() {
       console.SetColor(tessarin::kLightGrey);
       console.PrintText("Number to convert : ");
       console.SetColor(tessarin::kLightBlue);
-      std::string item = console.ReadItem();
+      const std::optional<std::string> read = console.ReadItem();
       console.SetColor(tessarin::kLightRed);
+      if (!read) {
+        console.PrintLine("<refused>");
+        continue;
+      }
+      const std::string& item = *read;
       if (item.size() <= kLongestShown) {
         console.PrintLine("[" + item + "]");
       } else {

@@ -95,7 +95,9 @@ TEST(RedirectedTest, FailedWriteEndsWithOne) {
   ProcessResult result = RunProcess(
       "sh", Arguments({"-c", "\"$0\" > /dev/full; echo $?; \"$0\" >&-; echo $?", TESSARIN_BINARY}));
   EXPECT_EQ(result.output, "1\n1\n");
-  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.errors,
+            "tessarin: cannot write the output: No space left on device\n"
+            "tessarin: cannot write the output: Bad file descriptor\n");
 }
 
 // The terminal tests run the program in a shell that records the terminal's
@@ -368,19 +370,91 @@ TEST_F(TerminalTest, LineModeOnADumbTerminal) {
   Finish();
 }
 
+// Output elsewhere: the terminal's own line mode echoes, and nothing the
+// program writes there moves or erases what stands on the screen.
 TEST_F(TerminalTest, EchoGoesToTheTerminalWhenOutputIsRedirected) {
   std::string output = ShellQuote(tmux.folder() + "/output");
-  Start(std::string(CONSOLE_DRIVER) + " > " + output);
-  ASSERT_TRUE(WaitForRawMode());
-  tmux.SendText("abc");
-  ASSERT_TRUE(tmux.WaitForText("abc"));
-  tmux.SendKeys({"Enter"});
+  Start("echo before; " + std::string(CONSOLE_DRIVER) + " > " + output);
+  ASSERT_TRUE(tmux.WaitForText("before"));
+  Answer("abc");
   Answer("end");
   ASSERT_EQ(tmux.WaitForExit(), 0);
   EXPECT_EQ(ReadText(tmux.folder() + "/output"),
             kTitleScreen + kPrompt + "\n[abc]\n" + kPrompt + "\n[end]\n");
+  ScreenGrid screen = tmux.CaptureCells();
+  const int row = screen.FindRow("before");
+  ASSERT_GE(row, 0) << tmux.Capture();
+  EXPECT_EQ(screen.Text(row + 1), "abc") << tmux.Capture();
+  EXPECT_EQ(screen.Text(row + 2), "end") << tmux.Capture();
+  EXPECT_EQ(tmux.CaptureEscapes().find('\x1b'), std::string::npos);
   ExpectModesRestored();
 }
+
+// The same through a pipe to the same screen: the prompt the pipe shows stays,
+// the answer is echoed after it, and only an empty row follows each answer.
+TEST_F(TerminalTest, EchoFollowsThePromptOfAPipe) {
+  Start(std::string(TESSARIN_BINARY) + " | cat");
+  for (const auto& [prompt, answer] :
+       {std::pair{"Number to convert :", "ff"}, std::pair{"In base (2 - 36)  :", "16"},
+        std::pair{"To base (2 - 36)  :", "10"}}) {
+    ASSERT_TRUE(tmux.WaitForText(prompt)) << tmux.Capture();
+    Answer(answer);
+    ASSERT_TRUE(tmux.WaitForText(std::string(prompt) + " " + answer)) << tmux.Capture();
+  }
+  ASSERT_EQ(tmux.WaitForExit(), 0) << tmux.Capture();
+  ScreenGrid screen = tmux.CaptureCells();
+  const int number = screen.FindRow("Number to convert : ff");
+  ASSERT_GE(number, 0) << tmux.Capture();
+  EXPECT_EQ(screen.Text(number + 1), "");
+  EXPECT_EQ(screen.Text(number + 2), "In base (2 - 36)  : 16");
+  EXPECT_EQ(screen.Text(number + 3), "");
+  EXPECT_EQ(screen.Text(number + 4), "To base (2 - 36)  : 10");
+  EXPECT_EQ(screen.Text(number + 7), "FF in base 16 converted to base 10 is 255.")
+      << tmux.Capture();
+  ExpectModesRestored();
+}
+
+struct LongLineCase {
+  const char* name;
+  std::string environment;
+  std::string pipe;  // the output's way to the screen, after the program
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LineModeLongLineTest : public TerminalTest,
+                             public testing::WithParamInterface<LongLineCase> {};
+
+// In line mode the screen shows every character typed or pasted, so a line
+// longer than the editor keeps is refused whole rather than cut: the bell, and
+// the question again; a line of exactly the limit is taken.
+TEST_P(LineModeLongLineTest, IsRefusedWithTheBell) {
+  const LongLineCase& c = GetParam();
+  Start(std::string(CONSOLE_DRIVER) + c.pipe, c.environment);
+  ASSERT_TRUE(tmux.WaitForText(kPromptShown));
+  Answer(std::string(400, '7'));
+  ASSERT_TRUE(tmux.WaitForScreen([](const std::string& screen) {
+    return screen.find(std::string(80, '7')) != std::string::npos;
+  })) << tmux.Capture();
+  Answer(std::string(255, '8'));
+  Answer("end");
+  ASSERT_EQ(tmux.WaitForExit(), 0) << tmux.Capture();
+  EXPECT_TRUE(tmux.BellRang());
+  const std::string screen = tmux.Capture();
+  const std::size_t refused = screen.find("<refused>");
+  ASSERT_NE(refused, std::string::npos) << screen;
+  EXPECT_EQ(screen.find("[7"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(kPrompt + std::string(60, '8'), refused), std::string::npos) << screen;
+  EXPECT_NE(screen.find(std::string(16, '8') + "]\n", refused), std::string::npos) << screen;
+  ExpectModesRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(InLineMode, LineModeLongLineTest,
+                         testing::Values(LongLineCase{"DumbTerminal", "TERM=dumb", ""},
+                                         LongLineCase{"OutputThroughAPipe", "", " | cat"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tessarin::test

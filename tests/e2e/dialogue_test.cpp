@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "test_helpers.h"
 #include "transcript.h"
 
 namespace tessarin::test {
@@ -47,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"HexToOctal", "FF\n16\n8\n", kAll + "FF in base 16 converted to base 8 is 377.\n"},
         {"CarriageReturnsDropped", "ff\r\n16\r\n10\r\n",
          kAll + "FF in base 16 converted to base 10 is 255.\n"},
+        {"LastLineWithoutLineEnd", "ff\n16\n10",
+         kAll + "FF in base 16 converted to base 10 is 255.\n"},
         {"InvalidNumbersAskedAgain", "12-3\n\n1A\n11\n10\n",
          Asked({kAskNumber, kAskNumber, kAskNumber, kAskBase, kAskToBase}) +
              "1A in base 11 converted to base 10 is 21.\n"},
@@ -85,8 +88,56 @@ TEST_P(EndOfInputTest, StopsWithStatusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachQuestion, EndOfInputTest,
-                         testing::Values("", "ff\n", "ff\n16\n", "ff\n16", "f"),
+                         // The last two: a last line without a line end, refused
+                         // (its CR stays; the same base), then no more input.
+                         testing::Values("", "ff\n", "ff\n16\n", "ff\n16", "f", "ff\n16\n10\r",
+                                         "ff\n16\n16"),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// The recipe that the README gives for taking the result, of any length, from
+// a redirected run, though the line-fit rule breaks the result line.
+const std::string kResultRecipe = R"(awk '/^$/ { r = ""; next } { r = r $0 } )"
+                                  R"(END { sub(/.* is /, "", r); sub(/[.]$/, "", r); print r }')";
+
+struct RecipeCase {
+  std::string name;
+  std::string input;
+  std::string result;
+};
+
+void PrintTo(const RecipeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ResultRecipeTest : public testing::TestWithParam<RecipeCase> {};
+
+TEST_P(ResultRecipeTest, TakesTheWholeResult) {
+  const RecipeCase& c = GetParam();
+  const ProcessResult run =
+      RunProcess("sh", {.arguments = {"-c", "\"$0\" | " + kResultRecipe, TESSARIN_BINARY},
+                        .environment = {},
+                        .input = c.input,
+                        .bound = std::chrono::seconds(10)});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.output, c.result + "\n");
+}
+
+// Binary results of powers of two and their neighbours, from base 16: on the
+// result line's own row, filling it to the last column (the full stop fits),
+// past 256 characters, and at the text limit.
+INSTANTIATE_TEST_SUITE_P(
+    Redirected, ResultRecipeTest,
+    testing::ValuesIn(std::vector<RecipeCase>{
+        {"OneCharacter", "5\n10\n16\n", "5"},
+        {"SeventyNine", "7" + std::string(19, 'F') + "\n16\n2\n", std::string(79, '1')},
+        {"ThreeHundred", "8" + std::string(74, '0') + "\n16\n2\n", "1" + std::string(299, '0')},
+        {"LongestText", "4" + std::string(8191, '0') + "\n16\n2\n", "1" + std::string(32766, '0')},
+    }),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ResultRecipe, IsTheOneTheReadmeGives) {
+  EXPECT_NE(ReadText(TESSARIN_SOURCE_DIR "/README.md").find(kResultRecipe), std::string::npos);
+}
 
 }  // namespace
 }  // namespace tessarin::test

@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
          "",
          kForgot,
          1},
+        {"SettingInTheCodesForm",
+         {"/SHOWCODE"},
+         {"TARVIK=42", "TESSARIN_ACCESS_CODE=  42 \r\nmore"},
+         "",
+         "The Code is TARVIK = 42.\n",
+         0},
         {"EmptySettingKeepsDefault",
          {"/SHOWCODE"},
          {kRightCode, "TESSARIN_ACCESS_CODE="},
@@ -120,6 +126,42 @@ INSTANTIATE_TEST_SUITE_P(
          0},
     }),
     [](const auto& info) { return info.param.name; });
+
+struct UnusableSetting {
+  std::string name;
+  std::string setting;
+  std::string why;
+};
+
+void PrintTo(const UnusableSetting& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnusableSettingTest : public testing::TestWithParam<UnusableSetting> {};
+
+// A setting no code line can match, or that would print raw control bytes, is
+// refused before anything else, whatever the command line asks.
+TEST_P(UnusableSettingTest, IsAnErrorBeforeAnythingElse) {
+  const UnusableSetting& c = GetParam();
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"/SHOWCODE"}}) {
+    const ProcessResult run = RunTessarin(
+        arguments, {"TARVIK=" + c.setting, "TESSARIN_ACCESS_CODE=" + c.setting}, "ff\n16\n10\n");
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "tessarin: TESSARIN_ACCESS_CODE is not a usable access code: " + c.why + "\n");
+    EXPECT_EQ(run.exit_status, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Environment, UnusableSettingTest,
+                         testing::ValuesIn(std::vector<UnusableSetting>{
+                             {"EscapeSequence", "\x1b[2J42", "it holds a control character"},
+                             {"Tab", "4\t2", "it holds a control character"},
+                             {"OverTheTextLimit", std::string(32768, '7'),
+                              "it has more than 32,767 characters"},
+                         }),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(HiddenModeStops, AtEndOfInput) {
   for (const char* option : {"/ENCODE", "/DECODE"}) {

@@ -22,6 +22,14 @@ inline const char* NameOf(OutputFault fault) {
   return "";
 }
 
+// What the program says on standard error when its output fails so.
+inline std::string WriteFailure(OutputFault fault) {
+  const char* reason = fault == OutputFault::kClosed       ? "Bad file descriptor"
+                       : fault == OutputFault::kFullDevice ? "No space left on device"
+                                                           : "Broken pipe";
+  return std::string("tessarin: cannot write the output: ") + reason + "\n";
+}
+
 // The program with its standard input closed (not empty: no descriptor 0).
 inline ProcessResult RunWithInputClosed(const std::string& program,
                                         std::vector<std::string> arguments,

@@ -95,20 +95,26 @@ std::string UpToPrompt(const Question& q) {
   return TitleScreen() + q.beforeText + q.prompt;
 }
 
-// The run stopped at the question with `message`, having printed nothing else.
-void ExpectStopAtQuestion(const ProcessResult& run, const Question& q, std::string_view message) {
+// The run stopped at the question with `message`, having printed nothing else
+// (but the question once more, when `askedAgain`).
+void ExpectStopAtQuestion(const ProcessResult& run, const Question& q, std::string_view message,
+                          bool askedAgain = false) {
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.errors, "");
-  EXPECT_TRUE(run.output.starts_with(UpToPrompt(q) + "\n" + std::string(message) + " in module "))
+  const std::string asked = UpToPrompt(q) + (askedAgain ? "\n" + q.prompt : "");
+  EXPECT_TRUE(run.output.starts_with(asked + "\n" + std::string(message) + " in module "))
       << run.output.substr(0, 2000);
   EXPECT_TRUE(EndsWithStop(run.output, message)) << run.output.substr(0, 2000);
 }
 
-// The end of input, reached three ways at each question.
+// The end of input, reached at each question at once or after a last line
+// without a line end, which is an answer like any other: these are refused by
+// every question, which is then asked again.
 struct Ending {
   std::string name;
   std::string bytes;  // after the answers before the question
+  bool askedAgain;
 };
 
 void PrintTo(const Ending& e, std::ostream* os) {
@@ -120,16 +126,16 @@ class EndOfInputTest : public testing::TestWithParam<std::tuple<Question, Ending
 TEST_P(EndOfInputTest, StopsWithInputPastEndOfFile) {
   const auto& [question, ending] = GetParam();
   ExpectStopAtQuestion(RunAt(question, question.before + ending.bytes), question,
-                       kInputPastEndOfFile);
+                       kInputPastEndOfFile, ending.askedAgain);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachQuestion, EndOfInputTest,
                          testing::Combine(testing::ValuesIn(kQuestions),
                                           testing::ValuesIn(std::vector<Ending>{
-                                              {"Empty", ""},
-                                              {"InsideALine", "1"},
-                                              {"AfterACarriageReturn", "1\r"},
-                                              {"AfterANul", std::string(1, '\0')},
+                                              {"Empty", "", false},
+                                              {"AfterALastLine", "-", true},
+                                              {"AfterACarriageReturn", "1\r", true},
+                                              {"AfterANul", std::string(1, '\0'), true},
                                           })),
                          [](const auto& info) {
                            return std::get<0>(info.param).name + std::get<1>(info.param).name;

@@ -1,6 +1,6 @@
 // Output that cannot be written: standard output closed, a full device, a pipe
-// whose reader has gone. On every path the run ends at once with a non-zero
-// status and prints nothing to standard error, whatever it was about to say.
+// whose reader has gone. On every path the run ends at once with status 1 and
+// one line on standard error that says why, whatever it was about to say.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +32,7 @@ TEST_P(OutputFaultTest, EndsWithStatusOne) {
       RunWithOutputFault(fault, TESSARIN_BINARY, path.arguments, path.environment, path.input);
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, WriteFailure(fault));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +67,20 @@ TEST(ClosedStreams, InputAndOutputBothClosedEndWithOne) {
                                                 .bound = std::chrono::seconds(10)});
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, WriteFailure(OutputFault::kClosed));
+  }
+}
+
+// When standard error cannot be written either, the run just ends with status 1.
+TEST(ClosedStreams, OutputAndErrorBothFailingEndWithOne) {
+  for (const char* redirect : {"exec \"$0\" >&- 2>&-", "exec \"$0\" > /dev/full 2> /dev/full"}) {
+    const ProcessResult run = RunProcess("sh", {.arguments = {"-c", redirect, TESSARIN_BINARY},
+                                                .environment = {},
+                                                .input = "ff\n16\n10\n",
+                                                .bound = std::chrono::seconds(10)});
+    EXPECT_FALSE(run.timed_out) << redirect;
+    EXPECT_EQ(run.exit_status, 1) << redirect;
+    EXPECT_EQ(run.errors, "") << redirect;
   }
 }
 

@@ -213,6 +213,49 @@ TEST(ResizedTerminal, EditorFollowsNarrowingAndWidening) {
   terminal.ExpectRestored();
 }
 
+// A resize every few keys while typing one key every 50 ms, faster than the
+// size reaches the program: once the size settles, the screen shows the title,
+// the prompt and the answer once each, nothing after them, and the cursor
+// right after the answer.
+TEST(ResizedTerminal, SettlesAfterResizesWhileTyping) {
+  Terminal terminal(80, 24);
+  terminal.Run(Program());
+  const std::string prompt = "Number to convert : ";
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to convert :"));
+  constexpr int kWidths[] = {60, 45, 70, 30, 90, 50, 75, 40};
+  std::string typed;
+  for (int key = 1; key <= 40; ++key) {
+    typed += static_cast<char>('0' + key % 10);
+    terminal.tmux().SendText(typed.substr(typed.size() - 1));
+    usleep(50000);
+    if (key % 3 == 0) terminal.tmux().Resize(kWidths[key / 3 % 8], 24);
+  }
+  ASSERT_TRUE(terminal.Resize(64, 24));
+  ASSERT_TRUE(terminal.tmux().WaitForScreen([&](const std::string&) {
+    return JoinedFrom(terminal.Rows(), "Number to") == prompt + typed;
+  })) << terminal.tmux().Capture();
+  const std::vector<std::string> rows = terminal.Rows();
+  const auto count = [&](std::string_view start) {
+    return std::count_if(rows.begin(), rows.end(),
+                         [&](const std::string& row) { return row.starts_with(start); });
+  };
+  EXPECT_EQ(count("Tessarin 2.00"), 1) << terminal.tmux().Capture();
+  EXPECT_EQ(count("Letters A to Z"), 1) << terminal.tmux().Capture();
+  EXPECT_EQ(count("Number to"), 1) << terminal.tmux().Capture();
+  const int row = static_cast<int>(
+      std::find_if(rows.begin(), rows.end(),
+                   [](const std::string& r) { return r.starts_with("Number to"); }) -
+      rows.begin());
+  // 60 cells of a 64-column row: the cursor stands after them, on that row.
+  EXPECT_EQ(terminal.tmux().Tmux({"display", "-p", "#{cursor_x},#{cursor_y}"}),
+            "60," + std::to_string(row) + "\n");
+  terminal.tmux().SendKeys({"Enter"});
+  terminal.Answer("10");
+  terminal.Answer("16");
+  ASSERT_EQ(terminal.tmux().WaitForExit(), 0) << terminal.tmux().Capture();
+  terminal.ExpectRestored();
+}
+
 // Without TERM the terminal's own line mode reads, and nothing is coloured.
 TEST(TerminalType, UnsetReadsInLineModeWithoutEscapes) {
   Terminal terminal(80);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace tessarin {
 namespace {
 
@@ -19,11 +22,45 @@ TEST(CodeLine, IsTheFirstLineWithoutBlanksAtItsEnds) {
   EXPECT_EQ(CodeLine("5190 67134"), "5190 67134");
 }
 
-TEST(AccessCode, IsTheSettingOrTheDefault) {
-  EXPECT_EQ(AccessCode(nullptr), "519067134");
-  EXPECT_EQ(AccessCode(""), "519067134");
-  EXPECT_EQ(AccessCode("42"), "42");
+struct SettingCase {
+  const char* name;
+  std::optional<std::string> setting;  // nothing: unset
+  std::string code;                    // the code in force when usable
+  std::string problem;                 // empty: usable
+};
+
+const std::string kUnusable = "TESSARIN_ACCESS_CODE is not a usable access code: ";
+
+const SettingCase kSettingCases[] = {
+    {"Unset", std::nullopt, "519067134", ""},
+    {"Empty", "", "519067134", ""},
+    {"OnlyBlanks", "   ", "519067134", ""},
+    {"Set", "42", "42", ""},
+    {"BlanksAtTheEndsTrimmed", "  42 ", "42", ""},
+    {"CutAtTheFirstLineEnd", "42\r\n17", "42", ""},
+    {"EmptyFirstLineKeepsTheDefault", "\n42", "519067134", ""},
+    {"InnerBlankKept", "4 2", "4 2", ""},
+    {"LongestText", std::string(32767, '7'), std::string(32767, '7'), ""},
+    {"Tab", "4\t2", "", kUnusable + "it holds a control character"},
+    {"EscapeSequence", "\x1b[2J42", "", kUnusable + "it holds a control character"},
+    {"Delete", "42\x7f", "", kUnusable + "it holds a control character"},
+    {"OverTheTextLimit", std::string(32768, '7'), "",
+     kUnusable + "it has more than 32,767 characters"},
+};
+
+class AccessCodeTest : public testing::TestWithParam<SettingCase> {};
+
+TEST_P(AccessCodeTest, IsTheSettingAsACodeLineOrTheDefault) {
+  const SettingCase& c = GetParam();
+  const ExpectedCode expected = AccessCode(c.setting ? c.setting->c_str() : nullptr);
+  EXPECT_EQ(expected.problem, c.problem);
+  if (c.problem.empty()) {
+    EXPECT_EQ(expected.code, c.code);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, AccessCodeTest, testing::ValuesIn(kSettingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CodesMatch, OnlyWhenEqual) {
   EXPECT_TRUE(CodesMatch("519067134", "519067134"));

@@ -60,7 +60,8 @@ struct Split {
 
 // The lines of the whole stream: split at line feeds, a CR before the LF
 // dropped; a line of more than kMaxText + 1 bytes stops before its end is
-// sought, an unended line stops at the end of input.
+// sought; a last line without a line feed is a line as it stands (its CR
+// kept), and the input then stops at its end.
 Split SplitStream(std::string_view bytes) {
   Split split;
   std::size_t at = 0;
@@ -71,17 +72,21 @@ Split SplitStream(std::string_view bytes) {
       split.stop = kIllegalFunctionCall;
       return split;
     }
-    if (end == std::string_view::npos) {
+    if (end == std::string_view::npos && stop == at) {
       split.stop = kInputPastEndOfFile;
       return split;
     }
-    std::string line(bytes.substr(at, end - at));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string line(bytes.substr(at, stop - at));
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kMaxText) {
       split.stop = kIllegalFunctionCall;
       return split;
     }
     split.lines.push_back(std::move(line));
+    if (end == std::string_view::npos) {
+      split.stop = kInputPastEndOfFile;
+      return split;
+    }
     at = end + 1;
   }
 }

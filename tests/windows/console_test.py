@@ -322,8 +322,8 @@ def typed_line_stops_at_255(terminal):
     terminal.keys("Enter")
     checks.expect(terminal.status() == 0, "did not end")
     captured = terminal.capture().replace("\n", "")
-    # 2^255 - 1 in base 16 is 7 and 63 F.
-    checks.expect("1" * 256 not in captured and "7" + "F" * 63 + "." in captured,
+    # 2^255 - 1 in base 16 is 7 and 63 F; 256 ones would give 64 F.
+    checks.expect("7" + "F" * 63 + "." in captured,
                   "the line taken is not 255 ones:\n" + terminal.capture())
     return checks
 

@@ -11,11 +11,12 @@ tree.
   wine_tests.py zip BUILD ZIP            the release zip: its files, and its program run
 
 The transcripts are compared byte for byte with transcripts/<name>.txt (CR LF
-line ends) and, given the Linux program, with its output for the same run,
-its line feeds written as CR LF."""
+line ends; an error stop's place written XXXX:XXXX) and, given the Linux
+program, with its output for the same run, its line feeds written as CR LF."""
 
 import argparse
 import os
+import re
 import subprocess
 import sys
 from pathlib import Path
@@ -76,6 +77,16 @@ def run_linux(program, case):
     return run.stdout.replace(b"\n", b"\r\n"), run.returncode
 
 
+# The error stop's place is a hash of a source file's name and a line
+# number, so it moves when that file is edited: the expected transcripts
+# write it XXXX:XXXX. The Linux program's output is compared with it as it is.
+PLACE = re.compile(rb"(at address )[0-9A-F]{4}:[0-9A-F]{4}(\r\n)")
+
+
+def without_place(output):
+    return PLACE.sub(rb"\1XXXX:XXXX\2", output)
+
+
 def shown(data, limit=400):
     text = data.decode("latin-1")
     return repr(text if len(text) <= limit else text[:limit] + "...")
@@ -87,12 +98,12 @@ def transcripts(build, linux, update):
         output, status = run_windows(build, case)
         expected_file = HERE / "transcripts" / (case.name + ".txt")
         if update:
-            expected_file.write_bytes(output)
+            expected_file.write_bytes(without_place(output))
         problems = []
         expected = expected_file.read_bytes() if expected_file.exists() else None
         if expected is None:
             problems.append("no transcripts/%s.txt" % case.name)
-        elif output != expected:
+        elif without_place(output) != expected:
             problems.append("output %s\n    expected %s" % (shown(output), shown(expected)))
         if b"\n" in output.replace(b"\r\n", b""):
             problems.append("a line feed without its carriage return")
