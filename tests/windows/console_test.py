@@ -284,6 +284,16 @@ def echo_on_the_console_with_output_redirected(terminal):
     return checks
 
 
+def key_reader_on_the_console(terminal):
+    """The key reader's own tests, which write key events into the console's
+    input and need a console to do it: Ctrl+Z and Enter, repeats, resizes."""
+    checks = Checks("key_reader_on_the_console")
+    terminal.start("wine tests/windows/windows_keyboard_test.exe --gtest_color=no")
+    status = terminal.status()
+    checks.expect(status == 0, "status %s:\n%s" % (status, terminal.capture()))
+    return checks
+
+
 def no_colour_with_no_color(terminal):
     """NO_COLOR set: the same dialogue, every cell in the console's own
     colours."""
@@ -330,7 +340,7 @@ def typed_line_stops_at_255(terminal):
 
 CHECKS = [dialogue_in_colour, break_waits_for_a_key, ctrl_d_ends_the_input,
           typed_line_stops_at_255, no_colour_with_no_color,
-          echo_on_the_console_with_output_redirected]
+          echo_on_the_console_with_output_redirected, key_reader_on_the_console]
 
 
 def run(env, build):
