@@ -60,12 +60,12 @@ def stop_prefix(build):
 def run_windows(build, case):
     env = wine_environment(build)
     env.update(case.env)
-    exe = Path(build).resolve()
+    folder = Path(build).resolve()  # where tessarin.exe is
     # The launcher hands tessarin.exe the command line exactly as typed.
-    command = ["wine", str(exe / "tests/windows/launch.exe")]
+    command = ["wine", str(folder / "tests/windows/launch.exe")]
     env["TESSARIN_COMMAND_LINE"] = "tessarin.exe" + case.tail
     run = subprocess.run(command, env=env, input=case.input.encode("latin-1"),
-                         capture_output=True, timeout=60, cwd=exe)
+                         capture_output=True, timeout=60, cwd=folder)
     return run.stdout, run.returncode
 
 
