@@ -1,31 +1,48 @@
-# A thin layer over CMake: `make run` builds and starts the program, `make test`
-# builds and runs every test, `make bench` measures. All install missing build packages first.
+# A thin layer over CMake. Each step first installs the Debian packages that
+# it needs when they are missing (scripts/deps.sh; NO_DEPS=1 skips that):
+#   make run       build the program alone and start it (a C++ compiler, CMake)
+#   make test      build everything and run every test
+#   make bench     measure
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+DEPS = scripts/deps.sh
+# A fresh tree is made for Ninja where it is installed, since Ninja starts
+# each file as soon as it can; for make otherwise, or as CMAKE_GENERATOR says.
+GENERATOR ?= $(if $(CMAKE_GENERATOR),,$(if $(shell command -v ninja 2>/dev/null),-G Ninja))
+fresh = $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR))
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all build run test bench fuzz clean install uninstall package screenshot
 
 all: build
 
-deps:
-	@scripts/deps.sh
-
-configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+# --- The program ------------------------------------------------------------
+# A fresh tree is configured without the tests, so the first run needs no test
+# packages and builds nothing else; a tree that `make test` set up keeps them.
+build:
+	@$(DEPS) run
+	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(BUILD) $(fresh) -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=OFF $(CMAKE_FLAGS); \
+	elif [ -n "$(CMAKE_FLAGS)" ]; then \
+	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS); \
+	fi
+	cmake --build $(BUILD) -j $(JOBS) --target tessarin
 
 run: build
-	./$(BUILD)/tessarin
+	$(BUILD)/tessarin
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# --- Tests --------------------------------------------------------------------
+test:
+	@$(DEPS) test
+	cmake -S . -B $(BUILD) $(fresh) -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The benchmarks, in a Release build of their own: ConvertNumber in process,
-# then the whole program against its peers (bench/compare.py).
-bench: deps
+# --- Benchmarks ---------------------------------------------------------------
+# In a Release build of their own: ConvertNumber in process, then the whole
+# program against its peers (bench/compare.py).
+bench:
+	@$(DEPS) bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_BENCH=ON \
 	  -DTESSARIN_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
@@ -33,30 +50,42 @@ bench: deps
 	python3 bench/compare.py --program build-bench/tessarin --peer build-bench/bench/gmp_peer \
 	  --spawn build-bench/bench/spawn
 
-fuzz: deps
+# --- Fuzzing ------------------------------------------------------------------
+fuzz:
+	@$(DEPS) fuzz
 	scripts/fuzz.sh $(FUZZ_SECONDS)
 
-clean:
-	rm -rf $(BUILD) build-*
-
-# Installing and packaging. `make install PREFIX=/usr DESTDIR=/tmp/stage` stages
-# an install; `make uninstall` removes what the last install put in place.
+# --- Install, uninstall, package ------------------------------------------------
+# `make install PREFIX=/usr DESTDIR=/tmp/stage` stages an install; `make
+# uninstall` with the same PREFIX and DESTDIR takes back exactly that install.
 PREFIX ?= /usr/local
-
-.PHONY: install uninstall package screenshot
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	cmake --build $(BUILD) --target uninstall
+	cmake -DBUILD=$(abspath $(BUILD)) -DPREFIX=$(PREFIX) -P cmake/Uninstall.cmake
 
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package, from a tree of its own: the program linked against the
+# distribution's shared runtime with dpkg's build flags, and Debian's layout.
+PACKAGE_BUILD ?= $(BUILD)/package
 
-# Re-makes the README's picture of the dialogue from a real run in tmux.
+package:
+	@$(DEPS) package
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=OFF \
+	  -DTESSARIN_STATIC=OFF -DTESSARIN_DEBIAN=ON $(CMAKE_FLAGS) \
+	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+	cp $(PACKAGE_BUILD)/tessarin_*.deb $(BUILD)/
+
+# --- The README's picture ---------------------------------------------------------
 screenshot: build
-	python3 scripts/render_screenshot.py $(BUILD)/tessarin doc/dialogue.svg
+	@$(DEPS) picture
+	scripts/screenshot.sh $(BUILD)/tessarin doc/dialogue.png
+
+clean:
+	rm -rf $(BUILD) build-*
 
 # Windows: tessarin.exe cross-built with mingw-w64 (statically linked), its
 # tests run here under wine, and a zip of the program and its texts.
@@ -65,7 +94,10 @@ WINDOWS_ZIP ?= $(WINDOWS_BUILD)/tessarin-windows.zip
 
 .PHONY: windows windows-test windows-zip
 
-windows: deps
+windows:
+	@$(DEPS) run
+	@command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "make windows needs" \
+	  "g++-mingw-w64-x86-64-posix, and its tests wine64 and tmux"; exit 1; }
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tessarin

@@ -1,20 +1,56 @@
-# Removes each file named in an install manifest: cmake -DMANIFEST=... -P Uninstall.cmake
-# The manifest names files without DESTDIR, so a staged install is taken back
-# with the same DESTDIR set.
-if(NOT EXISTS "${MANIFEST}")
-  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (install first)")
+# Takes back the install made to PREFIX (under the DESTDIR of the
+# environment): cmake -DBUILD=<build tree> -DPREFIX=<prefix> -P Uninstall.cmake
+# Removes the files that install wrote and the folders it made, once empty;
+# refuses any path of the manifest outside DESTDIR and PREFIX.
+get_filename_component(prefix "${PREFIX}" ABSOLUTE)
+string(SHA1 key "$ENV{DESTDIR}|${prefix}")
+set(manifest "${BUILD}/installs/${key}.txt")
+if(NOT EXISTS "${manifest}")
+  message(FATAL_ERROR "Nothing to uninstall: no install to ${prefix} with DESTDIR "
+                      "'$ENV{DESTDIR}' was made from ${BUILD}")
 endif()
 
-file(STRINGS "${MANIFEST}" installed)
-foreach(file IN LISTS installed)
-  set(path "$ENV{DESTDIR}${file}")
+file(STRINGS "${manifest}" lines)
+set(files "")
+set(folders "")
+foreach(line IN LISTS lines)
+  string(FIND "${line}" " " space)
+  string(SUBSTRING "${line}" 0 ${space} kind)
+  math(EXPR start "${space} + 1")
+  string(SUBSTRING "${line}" ${start} -1 path)
+  get_filename_component(path "${path}" ABSOLUTE)
+  if(kind STREQUAL "file" OR kind STREQUAL "folder")
+    string(FIND "${path}/" "${prefix}/" at)
+    if(NOT at EQUAL 0)
+      message(FATAL_ERROR "Refusing ${path}: it lies outside ${prefix}")
+    endif()
+    list(APPEND ${kind}s "$ENV{DESTDIR}${path}")
+  endif()
+endforeach()
+
+foreach(path IN LISTS files)
   if(EXISTS "${path}" OR IS_SYMLINK "${path}")
     message(STATUS "Removing ${path}")
     file(REMOVE "${path}")
-    if(EXISTS "${path}")
+    if(EXISTS "${path}" OR IS_SYMLINK "${path}")
       message(FATAL_ERROR "Could not remove ${path}")
     endif()
   else()
     message(STATUS "Already gone: ${path}")
   endif()
 endforeach()
+
+# Deepest first; a folder that holds anything else now stays.
+list(REVERSE folders)
+foreach(path IN LISTS folders)
+  if(IS_DIRECTORY "${path}")
+    file(GLOB inside "${path}/*" "${path}/.*")
+    if(inside)
+      message(STATUS "Keeping ${path}: it holds files that are not ours")
+    else()
+      message(STATUS "Removing ${path}/")
+      file(REMOVE_RECURSE "${path}")
+    endif()
+  endif()
+endforeach()
+file(REMOVE "${manifest}")

@@ -1,15 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when they are
-# missing. Does nothing on a machine that has them all.
+# Installs the Debian packages that a step needs, when they are missing, and
+# does nothing on a machine that has them all.
+#   scripts/deps.sh GROUP...
+# Groups:
+#   run      build and start the program: a C++ compiler and CMake
+#   test     make test: GoogleTest, GMP (the tests' oracle), tmux, strace,
+#            Valgrind, the manual page tools, lintian, and the package group
+#   package  make package: dpkg's build tools
+#   bench    make bench: Google Benchmark, GMP, Python
+#   fuzz     make fuzz and the sanitizer build: clang with its sanitizer and
+#            fuzzer runtime
+#   picture  make screenshot: an X server without a screen, xterm, xdotool,
+#            xwd, ImageMagick and a monospaced font
+#   cross    the aarch64 check: the cross compiler, qemu-user, and GMP and
+#            GoogleTest and GoogleMock for arm64 (adds the arm64 architecture to dpkg)
+#   ci       all of the above
+# NO_DEPS=1 skips the step. Installs as root, or through sudo where it exists.
 set -euo pipefail
 
-# command-or-file  package
-needs=(
+if [[ ${NO_DEPS:-} == 1 ]]; then
+  exit 0
+fi
+
+# Each need: what shows it is there (a command, or a file when it starts
+# with /, a pattern of names), and the package that brings it.
+group_run=(
+  "c++ g++"
   "cmake cmake"
-  "g++ g++"
+)
+group_test=(
   "/usr/include/gtest/gtest.h libgtest-dev"
   "/usr/include/gmock/gmock.h libgmock-dev"
-  "/usr/include/benchmark/benchmark.h libbenchmark-dev"
   "/usr/include/gmpxx.h libgmp-dev"
   "tmux tmux"
   "bc bc"
@@ -19,26 +40,93 @@ needs=(
   "groff groff-base"
   "man man-db"
   "lexgrog man-db"
+  "nm binutils"
+  "readelf binutils"
+  "lintian lintian"
+)
+group_package=(
   "dpkg-deb dpkg"
   "dpkg-shlibdeps dpkg-dev"
-  "readelf binutils"
+  "dpkg-buildflags dpkg-dev"
+  "file file"
+  "gzip gzip"
 )
+group_bench=(
+  "/usr/include/benchmark/benchmark.h libbenchmark-dev"
+  "/usr/include/gmpxx.h libgmp-dev"
+  "cc gcc"
+  "python3 python3"
+)
+group_fuzz=(
+  "clang++ clang"
+  "/usr/include/gmpxx.h libgmp-dev"
+  "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a libclang-rt-dev"
+)
+group_picture=(
+  "Xvfb xvfb"
+  "xterm xterm"
+  "xdotool xdotool"
+  "xwd x11-apps"
+  "/usr/bin/convert-im6.q16 imagemagick"
+  "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf fonts-dejavu-core"
+)
+group_cross=(
+  "aarch64-linux-gnu-g++ g++-aarch64-linux-gnu"
+  "qemu-aarch64 qemu-user"
+  "/usr/lib/aarch64-linux-gnu/libgmp.so libgmp-dev:arm64"
+  "/usr/lib/aarch64-linux-gnu/libgtest.a libgtest-dev:arm64"
+  "/usr/lib/aarch64-linux-gnu/libgmock.a libgmock-dev:arm64"
+)
+
+fail() {
+  echo "scripts/deps.sh: $*" >&2
+  exit 1
+}
+
+needs=()
+for group in "$@"; do
+  case $group in
+    run | package | bench | fuzz | picture | cross)
+      name="group_$group[@]"
+      needs+=("${!name}")
+      ;;
+    test) needs+=("${group_test[@]}" "${group_package[@]}") ;;
+    ci)
+      needs+=("${group_run[@]}" "${group_test[@]}" "${group_package[@]}" "${group_bench[@]}" "${group_fuzz[@]}"
+        "${group_picture[@]}" "${group_cross[@]}")
+      ;;
+    *) fail "unknown group '$group' (run, test, package, bench, fuzz, picture, cross or ci)" ;;
+  esac
+done
+# Every step builds the program.
+[[ " $* " == *" run "* ]] || needs+=("${group_run[@]}")
 
 missing=()
 for entry in "${needs[@]}"; do
   what=${entry% *}
   package=${entry##* }
   if [[ $what == /* ]]; then
-    [[ -e $what ]] || missing+=("$package")
+    compgen -G "$what" >/dev/null && continue
   else
-    command -v "$what" >/dev/null 2>&1 || missing+=("$package")
+    command -v "$what" >/dev/null 2>&1 && continue
   fi
+  [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+list=${missing[*]}
+command -v apt-get >/dev/null 2>&1 ||
+  fail "missing $list, and there is no apt-get here: install them with this system's package manager, or set NO_DEPS=1 to skip this step."
+as_root=()
+if [[ $(id -u) != 0 ]]; then
+  command -v sudo >/dev/null 2>&1 ||
+    fail "missing $list, and installing them needs root, which neither this user nor sudo gives: run 'scripts/deps.sh $*' as root, or set NO_DEPS=1 to skip this step."
+  as_root=(sudo)
 fi
+
+echo "Installing the packages that this step needs: $list"
+if [[ $list == *:arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${as_root[@]}" dpkg --add-architecture arm64
+fi
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"

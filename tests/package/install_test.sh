@@ -5,9 +5,13 @@
 #   prefix                 make install PREFIX=... gives bin/ and share/man/man1/
 #   destdir                the same under DESTDIR, nothing outside it
 #   uninstall              make uninstall takes back exactly what was installed,
-#                          with PREFIX and with DESTDIR
-#   deb                    make package gives a .deb with the program, the
-#                          manual page, a description and the right dependencies
+#                          with PREFIX and with DESTDIR, and only that install
+#   sequence               install, package, uninstall in that order: the prefix
+#                          ends clean and the system's paths are untouched
+#   deb                    make package gives a .deb in Debian's layout with the
+#                          program, the manual page, copyright, changelog, a
+#                          description, the program's version and its dependencies
+#   lintian                lintian finds no error and no warning in that .deb
 #   dpkg                   dpkg installs and removes that .deb (in a private root)
 # Usage: install_test.sh STEP SOURCE TREE EXPECT_PROGRAM [CXX]
 set -euo pipefail
@@ -17,6 +21,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Run from make, ctest hands down the outer make's flags and jobserver.
 unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
+# and the outer make's own settings: each step names those it means.
+unset CMAKE_FLAGS PREFIX DESTDIR PACKAGE_BUILD
 export LC_ALL=C.UTF-8
 # The make targets without their deps step: a test installs no packages.
 make_in_tree() { make --no-print-directory -o deps -C "$source" BUILD="$tree" "$@"; }
@@ -36,6 +42,8 @@ check_program() {
 
 # Every file under TOP, as paths relative to it.
 listing() { (cd "$1" && find . -type f -o -type l | sort); }
+# Every file and folder under TOP.
+everything() { (cd "$1" && find . -mindepth 1 | sort); }
 
 # An install whose prefix PREFIX lies at TOP/PREFIX holds our two files and
 # nothing else, the page as written and the program working.
@@ -86,16 +94,79 @@ case $step in
     prefix=$scratch/usr
     make_in_tree install PREFIX="$prefix" >/dev/null
     touch "$prefix/share/man/man1/other.1"  # a file that is not ours stays
-    make_in_tree uninstall >/dev/null
-    left=$(listing "$prefix")
-    [[ $left == "./share/man/man1/other.1" ]] || fail "after uninstall there remain:
+    # An install elsewhere in between is not the one taken back.
+    make_in_tree install PREFIX="$scratch/elsewhere" >/dev/null
+    make_in_tree uninstall PREFIX="$prefix" >/dev/null
+    left=$(everything "$prefix")
+    want=$(printf '%s\n' ./share ./share/man ./share/man/man1 ./share/man/man1/other.1)
+    [[ $left == "$want" ]] || fail "after uninstall there remain:
 $left"
+    check_installed "$scratch/elsewhere" ""
+    make_in_tree uninstall PREFIX="$scratch/elsewhere" >/dev/null
+    [[ ! -e $scratch/elsewhere ]] || fail "the install to a new prefix leaves:
+$(everything "$scratch/elsewhere")"
+
     stage=$scratch/stage
     make_in_tree install PREFIX=/usr DESTDIR="$stage" >/dev/null
-    make_in_tree uninstall DESTDIR="$stage" >/dev/null
-    left=$(listing "$stage")
+    make_in_tree uninstall PREFIX=/usr DESTDIR="$stage" >/dev/null
+    left=$(everything "$stage")
     [[ -z $left ]] || fail "after uninstall with DESTDIR there remain:
 $left"
+
+    # A manifest that names a path outside its prefix is refused whole:
+    # neither that path nor the install's own files are touched.
+    prefix=$scratch/usr
+    make_in_tree install PREFIX="$prefix" >/dev/null
+    mkdir -p "$scratch/outside"
+    touch "$scratch/outside/keep"
+    manifest=$tree/installs/$(printf '%s' "|$prefix" | sha1sum | cut -d' ' -f1).txt
+    [[ -f $manifest ]] || fail "no manifest at $manifest for the install to $prefix"
+    echo "file $scratch/outside/keep" >>"$manifest"
+    if out=$(make_in_tree uninstall PREFIX="$prefix" 2>&1); then
+      fail "uninstall takes a manifest with a path outside the prefix"
+    fi
+    grep -q "Refusing $scratch/outside/keep" <<<"$out" || fail "uninstall of a foreign path says:
+$out"
+    [[ -f $scratch/outside/keep && -f $prefix/share/man/man1/tessarin.1 ]] ||
+      fail "a refused uninstall removed files"
+    rm -rf "$prefix" "$manifest"
+
+    # Nothing installed there from this tree: a clear refusal, nothing removed.
+    if out=$(make_in_tree uninstall PREFIX="$scratch/never" 2>&1); then
+      fail "uninstall of a prefix never installed to succeeds"
+    fi
+    grep -q "Nothing to uninstall" <<<"$out" || fail "uninstall of a prefix never installed to says:
+$out"
+    ;;
+
+  sequence)
+    # The system's own paths, as they are before: a package build must not
+    # make uninstall go for them.
+    system_paths=(/usr/bin/tessarin /usr/share/man/man1/tessarin.1 /usr/share/man/man1/tessarin.1.gz
+      /usr/share/doc/tessarin)
+    state() { for path in "${system_paths[@]}"; do stat -c '%n %i %Y %s' "$path" 2>/dev/null || echo "$path absent"; done; }
+    before=$(state)
+    prefix=$scratch/prefix
+    make_in_tree install PREFIX="$prefix" >/dev/null
+    make_in_tree package >"$scratch/log" 2>&1 || {
+      cat "$scratch/log"
+      fail "make package failed"
+    }
+    make_in_tree uninstall PREFIX="$prefix" >"$scratch/log" 2>&1 || {
+      cat "$scratch/log"
+      fail "make uninstall failed after make package"
+    }
+    if grep -E "Removing /usr/|Already gone: /usr/" "$scratch/log"; then
+      fail "uninstall went for the system's paths"
+    fi
+    [[ ! -e $prefix ]] || fail "the prefix is not clean after uninstall:
+$(everything "$prefix")"
+    after=$(state)
+    [[ $after == "$before" ]] || fail "the system's paths changed:
+before:
+$before
+after:
+$after"
     ;;
 
   deb)
@@ -108,21 +179,20 @@ $left"
     deb=${debs[0]}
 
     contents=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c cannot read $deb"
-    if [[ $expect_program == 1 ]]; then
-      grep -Eq '^-rwxr-xr-x .* \./usr/bin/tessarin$' <<<"$contents" ||
-        fail "the package has no executable ./usr/bin/tessarin:
+    for entry in '-rwxr-xr-x ./usr/bin/tessarin' '-rw-r--r-- ./usr/share/man/man1/tessarin.1.gz' \
+      '-rw-r--r-- ./usr/share/doc/tessarin/copyright' '-rw-r--r-- ./usr/share/doc/tessarin/changelog.gz'; do
+      [[ $entry == *bin/tessarin && $expect_program == 0 ]] && continue
+      grep -Eq "^${entry% *} root/root .* ${entry#* }\$" <<<"$contents" ||
+        fail "the package has no ${entry#* } with mode ${entry% *}:
 $contents"
-    fi
-    grep -Eq '^-rw-r--r-- .* \./usr/share/man/man1/tessarin\.1$' <<<"$contents" ||
-      fail "the package has no ./usr/share/man/man1/tessarin.1:
-$contents"
+    done
 
     info=$(dpkg-deb -I "$deb") || fail "dpkg-deb -I cannot read $deb"
     field() { dpkg-deb -f "$deb" "$1"; }
     [[ $(field Package) == tessarin ]] || fail "Package: $(field Package)"
-    [[ $(field Version) =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "Version: $(field Version)"
     [[ $(field Section) == math ]] || fail "Section: $(field Section)"
     [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
+    [[ $(field Homepage) =~ ^https:// ]] || fail "Homepage: $(field Homepage)"
     [[ $(field Architecture) == "$(dpkg --print-architecture)" ]] ||
       fail "Architecture: $(field Architecture)"
     description=$(field Description)
@@ -134,18 +204,49 @@ $info"
 
     root=$scratch/root
     dpkg-deb -x "$deb" "$root"
-    check_installed "$root" /usr
+    # One version everywhere: the package, its changelog, the manual page and
+    # the program's title.
+    version=$(field Version)
+    [[ $version =~ ^[0-9]+\.[0-9]+$ ]] || fail "Version: $version"
+    changelog=$(zcat "$root/usr/share/doc/tessarin/changelog.gz")
+    [[ $(head -n 1 <<<"$changelog") == "tessarin ($version) unstable; urgency=medium" ]] ||
+      fail "the changelog starts: $(head -n 1 <<<"$changelog")"
+    zcat "$root/usr/share/man/man1/tessarin.1.gz" | cmp -s - "$source/doc/tessarin.1" ||
+      fail "the packaged manual page is not doc/tessarin.1"
+    grep -q "^\.TH TESSARIN 1 .* \"Tessarin $version\"" "$source/doc/tessarin.1" ||
+      fail "the manual page does not say Tessarin $version"
+    # The licence, whole, in the copyright file's licence paragraph.
+    copyright=$root/usr/share/doc/tessarin/copyright
+    grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no Expat (MIT) licence"
+    awk 'BEGIN { RS = "" } /^License: Expat\n/ { text = $0 } END { print text }' "$copyright" |
+      tail -n +2 | sed 's/^ //; s/^\.$//' >"$scratch/licence"
+    diff "$scratch/licence" "$source/LICENSE" >/dev/null || fail "the copyright file's licence is not LICENSE:
+$(diff "$scratch/licence" "$source/LICENSE")"
     if [[ $expect_program == 1 ]]; then
-      # Whatever the program loads at run time, the package must depend on.
-      needed=$(readelf -d "$root/usr/bin/tessarin" | grep -c NEEDED || true)
+      check_program "$root/usr/bin/tessarin"
+      title=$(printf 'ff\n16\n10\n' | "$root/usr/bin/tessarin" | grep -m1 '^Tessarin ')
+      [[ $title == "Tessarin $version" ]] || fail "the program says '$title', the package $version"
+      # Linked as the distribution links: against its shared C library, with
+      # the dependencies that the binary's own needs give.
+      needed=$(readelf -d "$root/usr/bin/tessarin" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p')
+      grep -qx 'libc.so.6' <<<"$needed" || fail "the program does not load the shared C library:
+$needed"
       depends=$(field Depends)
-      if ((needed > 0)) && [[ -z $depends ]]; then
-        fail "the program loads $needed shared libraries but the package depends on nothing"
-      fi
-      if ((needed == 0)) && [[ -n $depends ]]; then
-        fail "the program is static but the package depends on: $depends"
-      fi
+      for library in libc6 libstdc++6; do
+        [[ $depends == *"$library ("* ]] || fail "the package does not depend on $library: $depends"
+      done
     fi
+    ;;
+
+  lintian)
+    debs=("$tree"/tessarin_*.deb)
+    [[ -f ${debs[0]} ]] || fail "no .deb in $tree: the deb step makes it"
+    if ! report=$(lintian --fail-on error,warning --tag-display-limit 0 "${debs[0]}" 2>&1); then
+      fail "lintian:
+$report"
+    fi
+    # lintian's only other words are its note about running as root.
+    if grep -E '^[EW]: ' <<<"$report"; then fail "lintian reports the above"; fi
     ;;
 
   dpkg)
@@ -162,14 +263,16 @@ $info"
     mkdir -p "$admin/info" "$admin/updates"
     : >"$admin/status"
     dpkg_here() { dpkg --root="$root" --admindir="$admin" --log=/dev/null "$@"; }
-    dpkg_here -i "${debs[0]}" >"$scratch/log" 2>&1 || {
+    # The private database knows no other package: the shared libraries that
+    # the package depends on are the system's.
+    dpkg_here -i --force-depends "${debs[0]}" >"$scratch/log" 2>&1 || {
       cat "$scratch/log"
       fail "dpkg -i refuses the package"
     }
     [[ $(dpkg_here -s tessarin | grep '^Status:') == "Status: install ok installed" ]] ||
       fail "dpkg does not hold the package as installed"
     files=$(dpkg_here -L tessarin)
-    grep -qx /usr/share/man/man1/tessarin.1 <<<"$files" || fail "dpkg -L lacks the manual page"
+    grep -qx /usr/share/man/man1/tessarin.1.gz <<<"$files" || fail "dpkg -L lacks the manual page"
     if [[ $expect_program == 1 ]]; then
       grep -qx /usr/bin/tessarin <<<"$files" || fail "dpkg -L lacks the program"
       check_program "$root/usr/bin/tessarin"

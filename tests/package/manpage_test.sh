@@ -29,7 +29,7 @@ done
 for phrase in "Number to convert :" "In base (2 - 36) :" "To base (2 - 36) :" \
   "Redo from start" NO_COLOR dumb "255 characters" "32,767 characters" \
   "digit-group separators" "1111 0000" "A is 10" "Z, which is 35" \
-  "FF in base 16 converted to base 10 is 255." "Input past end of file" \
+  "FF in base 16 converted to base 10 is 255." "Input past end of file" "MIT licence" \
   "Illegal function call" "130" "128 plus"; do
   grep -qF -- "$phrase" <<<"$prose" || fail "the page does not say: $phrase"
 done

@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
-# The README's picture can be re-made: the renderer drives the real program
-# in tmux and draws each answer and the result in its own colour.
-# Usage: screenshot_test.sh RENDERER PROGRAM
+# The README's picture can be re-made: the script runs the real program in a
+# real xterm, and the PNG it takes shows the dialogue's colours: the blue of
+# the title, the light blue number, light green base, yellow target base and
+# light red result. Skipped (77) where the X tools are not installed.
+# Usage: screenshot_test.sh SCRIPT PROGRAM
 set -euo pipefail
-renderer=$1 program=$2
+script=$1 program=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in Xvfb xterm xdotool xwd convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool (scripts/deps.sh picture)"; exit 77; }
+done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-svg=$scratch/dialogue.svg
-python3 "$renderer" "$program" "$svg" --text >"$scratch/screen.txt" || fail "the renderer failed"
+png=$scratch/dialogue.png
+"$script" "$program" "$png" || fail "the script failed"
 
-python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$svg" ||
-  fail "the picture is no well-formed SVG"
-grep -qx 'FF in base 16 converted to base 10 is 255.' "$scratch/screen.txt" ||
-  fail "the screen has no result line:
-$(cat "$scratch/screen.txt")"
-
-# Palette: light blue, light green, yellow, light red, light cyan on blue.
-for drawn in 'fill="#5555FF">ff</text>' 'fill="#55FF55">16</text>' 'fill="#FFFF55">10</text>' \
-  'fill="#5555FF">FF</text>' 'fill="#FF5555">255</text>' 'fill="#55FFFF">Tessarin 2.00</text>' \
-  'fill="#0000AA"/>' 'fill="#AAAAAA">Number to convert : </text>'; do
-  grep -qF -- "$drawn" "$svg" || fail "the picture lacks $drawn"
+[[ $(head -c 8 "$png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no PNG written"
+size=$(convert "$png" -format '%w %h' info:)
+read -r width height <<<"$size"
+((width > 600 && height > 300)) || fail "the window is only $size"
+colours=$(convert "$png" -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | sort -u)
+for colour in "#0000AA" "#5555FF" "#55FF55" "#FFFF55" "#FF5555" "#55FFFF" "#AAAAAA"; do
+  grep -qx "$colour" <<<"$colours" || fail "the picture has no $colour"
 done
 echo "the picture shows the dialogue in colour"

@@ -9,6 +9,7 @@ tree.
   wine_tests.py run BUILD PROGRAM.exe    one program, its status passed on
   wine_tests.py console BUILD            tessarin.exe in wine's console in tmux
   wine_tests.py zip BUILD ZIP            the release zip: its files, and its program run
+  wine_tests.py static BUILD PROGRAM.exe the program imports no DLL but the system's
 
 The transcripts are compared byte for byte with transcripts/<name>.txt (CR LF
 line ends; an error stop's place written XXXX:XXXX) and, given the Linux
@@ -123,6 +124,25 @@ def transcripts(build, linux, update):
     return 1 if failed else 0
 
 
+# What a program linked statically may still import: the system's own.
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll"}
+
+
+def imported_dlls(program):
+    listing = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", str(program)],
+                             capture_output=True, text=True, check=True).stdout
+    return {line.split(":", 1)[1].strip().lower()
+            for line in listing.splitlines() if "DLL Name:" in line}
+
+
+def check_static(program):
+    """The program imports no DLL but the system's: no C++ runtime, no
+    threads library to be shipped beside it."""
+    others = imported_dlls(program) - SYSTEM_DLLS
+    print("static: %s" % ("ok" if not others else "imports %s" % sorted(others)))
+    return 1 if others else 0
+
+
 def check_zip(build, archive):
     """The zip holds the program and its texts with CR LF line ends, and the
     program taken out of it converts."""
@@ -143,6 +163,8 @@ def check_zip(build, archive):
         if b"NAME" not in packed.read("tessarin.txt"):
             problems.append("tessarin.txt is not the manual page")
         packed.extract("tessarin.exe", folder)
+        if check_static(Path(folder) / "tessarin.exe"):
+            problems.append("the program is not linked statically")
         make_prefix(build)
         run = subprocess.run(["wine", str(Path(folder) / "tessarin.exe")],
                              env=wine_environment(build), input=DIALOGUE_ANSWERS,
@@ -168,7 +190,8 @@ def run_one(build, program):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("what",
-                        choices=["prefix", "stop", "transcripts", "run", "console", "zip"])
+                        choices=["prefix", "stop", "transcripts", "run", "console", "zip",
+                                 "static"])
     parser.add_argument("build")
     parser.add_argument("program", nargs="?")
     parser.add_argument("--linux")
@@ -180,6 +203,8 @@ def main():
         return stop_prefix(args.build)
     if args.what == "run":
         return run_one(args.build, args.program)
+    if args.what == "static":
+        return check_static(args.program)
     if args.what == "zip":
         return check_zip(args.build, args.program)
     if args.what == "console":

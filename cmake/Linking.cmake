@@ -1,0 +1,33 @@
+# How the program is linked, decided once from what the toolchain accepts:
+#   tessarin_link_static     -static works and is wanted (TESSARIN_STATIC,
+#                            no sanitizers)
+#   tessarin_dead_strip      the flag that drops unused sections, if any
+# Sections per function and per datum let that flag drop what the program
+# never calls: a smaller image, and fewer pages touched at start.
+include(CheckLinkerFlag)
+
+set(tessarin_link_static OFF)
+# On Windows too: tessarin.exe then needs no runtime DLL of the compiler's.
+if(TESSARIN_STATIC AND NOT TESSARIN_SANITIZE AND NOT TESSARIN_FUZZ
+   AND CMAKE_SYSTEM_NAME MATCHES "^(Linux|Windows)$")
+  check_linker_flag(CXX -static tessarin_has_static)
+  if(tessarin_has_static)
+    set(tessarin_link_static ON)
+  endif()
+endif()
+
+set(tessarin_dead_strip "")
+check_linker_flag(CXX -Wl,--gc-sections tessarin_has_gc_sections)
+if(tessarin_has_gc_sections)
+  set(tessarin_dead_strip -Wl,--gc-sections)
+else()
+  check_linker_flag(CXX -Wl,-dead_strip tessarin_has_dead_strip)
+  if(tessarin_has_dead_strip)
+    set(tessarin_dead_strip -Wl,-dead_strip)
+  endif()
+endif()
+if(tessarin_dead_strip AND NOT TESSARIN_SANITIZE AND NOT TESSARIN_FUZZ)
+  target_compile_options(tessarin_options INTERFACE -ffunction-sections -fdata-sections)
+else()
+  set(tessarin_dead_strip "")
+endif()
