@@ -86,3 +86,36 @@ screenshot: build
 
 clean:
 	rm -rf $(BUILD) build-*
+
+# Windows: tessarin.exe cross-built with mingw-w64 (statically linked), its
+# tests run here under wine, and a zip of the program and its texts.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_ZIP ?= $(WINDOWS_BUILD)/tessarin-windows.zip
+
+.PHONY: windows windows-test windows-zip
+
+windows:
+	@$(DEPS) run
+	@command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "make windows needs" \
+	  "g++-mingw-w64-x86-64-posix, and its tests wine64 and tmux"; exit 1; }
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target tessarin
+
+# Compared with the Linux program's own transcripts too.
+windows-test: build windows
+	cmake -S . -B $(WINDOWS_BUILD) -DTESSARIN_LINUX_PROGRAM=$(abspath $(BUILD))/tessarin
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
+
+# The texts with CR LF line ends, as the platform's own text files have them.
+windows-zip: windows
+	rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP)
+	mkdir -p $(WINDOWS_BUILD)/zip
+	cp $(WINDOWS_BUILD)/tessarin.exe $(WINDOWS_BUILD)/zip/
+	sed 's/$$/\r/' README.md > $(WINDOWS_BUILD)/zip/README.txt
+	for licence in $(wildcard LICENSE LICENSE.* COPYING); do \
+	  sed 's/$$/\r/' $$licence > $(WINDOWS_BUILD)/zip/LICENSE.txt; done
+	groff -man -Tascii -P-cbou doc/tessarin.1 | sed 's/$$/\r/' > $(WINDOWS_BUILD)/zip/tessarin.txt
+	cd $(WINDOWS_BUILD)/zip && python3 -m zipfile -c $(abspath $(WINDOWS_ZIP)) *
+	python3 tests/windows/wine_tests.py zip $(WINDOWS_BUILD) $(WINDOWS_ZIP)

@@ -7,8 +7,9 @@
 include(CheckLinkerFlag)
 
 set(tessarin_link_static OFF)
+# On Windows too: tessarin.exe then needs no runtime DLL of the compiler's.
 if(TESSARIN_STATIC AND NOT TESSARIN_SANITIZE AND NOT TESSARIN_FUZZ
-   AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+   AND CMAKE_SYSTEM_NAME MATCHES "^(Linux|Windows)$")
   check_linker_flag(CXX -static tessarin_has_static)
   if(tessarin_has_static)
     set(tessarin_link_static ON)

@@ -6,9 +6,15 @@
 
 namespace tessarin {
 
-// The arguments after the program's name joined by single blanks, leading
-// blanks removed, a to z upper-cased; trailing blanks stay.
+// The text after the program's name on the command line, leading blanks
+// removed, a to z upper-cased; trailing blanks stay. Where the platform keeps
+// the command line as typed (Windows), it is read from there and the
+// arguments go unused; elsewhere the arguments after the program's name are
+// joined by single blanks.
 std::string CommandTail(int argc, const char* const* argv);
+
+// The tail rule on the text after the program's name.
+std::string CommandTailOf(std::string_view typed);
 
 // A copy of text with a to z turned into A to Z; every other byte stays.
 std::string UpperCase(std::string_view text);

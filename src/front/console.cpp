@@ -45,11 +45,6 @@ class StreamSource final : public ByteSource {
   Stream stream_;
 };
 
-bool IsDumbTerminal() {
-  const char* term = std::getenv("TERM");
-  return term == nullptr || *term == '\0' || std::string_view(term) == "dumb";
-}
-
 bool ColorRefused() {
   const char* no_color = std::getenv("NO_COLOR");
   return no_color != nullptr && *no_color != '\0';
@@ -94,7 +89,7 @@ struct Console::State {
 Console::State::State()
     : input_is_terminal(descriptors::IsTerminal(Stream::kInput)),
       output_is_terminal(descriptors::IsTerminal(Stream::kOutput)),
-      dumb(IsDumbTerminal()),
+      dumb(terminal::IsDumb()),
       out(out_sink, output_is_terminal && !dumb && !ColorRefused(), output_is_terminal) {
   // A closed descriptor tests as no terminal above, as /dev/null does.
   descriptors::HoldStandardStreams();

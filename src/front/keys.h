@@ -20,6 +20,7 @@ enum class Key {
   kBackspace,
   kDelete,
   kDeleteOrEnd,  // Ctrl+D: delete at the cursor, or end of input on an empty line
+  kEndOfInput,   // Ctrl+Z then Enter on Windows: end of input on an empty line, else the bell
   kDeleteToEnd,
   kClearLine,
   kInsert,

@@ -53,6 +53,8 @@ EditResult LineEditor::Apply(const KeyPress& press) {
     case Key::kDeleteOrEnd:
       if (text_.empty()) return EditResult::kEndOfInput;
       return Erase(cursor_, 1);
+    case Key::kEndOfInput:
+      return text_.empty() ? EditResult::kEndOfInput : EditResult::kBell;
     case Key::kDelete:
       return Erase(cursor_, 1);
     case Key::kDeleteToEnd:

@@ -12,6 +12,10 @@ namespace tessarin::terminal {
 // What woke the key reader besides a key.
 enum class Event { kNone, kResized, kResumed, kInterrupt };
 
+// A terminal that takes neither colours nor cursor movement (TERM unset or
+// dumb), so its own line mode reads the answers.
+bool IsDumb();
+
 // Installs the handlers, once: a terminating signal restores the terminal,
 // resets attributes and ends the process by the signal's own default action
 // (one found ignored stays ignored); a suspension restores, stops, and takes

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "front/descriptors_posix.h"
 #include "front/terminal_posix.h"
@@ -121,6 +123,11 @@ bool EnterRawMode(int fd) {
 }
 
 }  // namespace
+
+bool IsDumb() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || *term == '\0' || std::string_view(term) == "dumb";
+}
 
 void WatchSignals() {
   if (state.pipe_read >= 0) return;

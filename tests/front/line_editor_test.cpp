@@ -150,6 +150,16 @@ TEST_F(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInput) {
   EXPECT_EQ(Apply(Key::kDeleteOrEnd), EditResult::kEndOfInput);
 }
 
+// Windows' Ctrl+Z and Enter: the end of input only on an empty line; typed
+// text stays as it was, and the key rings the bell.
+TEST_F(LineEditorTest, EndOfInputMarkEndsOnlyAnEmptyLine) {
+  Type("ab");
+  EXPECT_EQ(Apply(Key::kEndOfInput), EditResult::kBell);
+  Expect("ab", 2);
+  Apply(Key::kClearLine);
+  EXPECT_EQ(Apply(Key::kEndOfInput), EditResult::kEndOfInput);
+}
+
 TEST_F(LineEditorTest, EnterEndsWhereverTheCursorStands) {
   Type("abc");
   Apply(Key::kHome);
