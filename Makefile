@@ -95,7 +95,7 @@ WINDOWS_ZIP ?= $(WINDOWS_BUILD)/tessarin-windows.zip
 .PHONY: windows windows-test windows-zip
 
 windows:
-	@$(DEPS) run
+	@$(DEPS) windows
 	@command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "make windows needs" \
 	  "g++-mingw-w64-x86-64-posix, and its tests wine64 and tmux"; exit 1; }
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \

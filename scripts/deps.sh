@@ -14,6 +14,8 @@
 #            xwd, ImageMagick and a monospaced font
 #   cross    the aarch64 check: the cross compiler, qemu-user, and GMP and
 #            GoogleTest and GoogleMock for arm64 (adds the arm64 architecture to dpkg)
+#   windows  make windows and its tests: the mingw-w64 cross compiler, wine,
+#            and GoogleTest's sources (built for Windows there)
 #   ci       all of the above
 # NO_DEPS=1 skips the step. Installs as root, or through sudo where it exists.
 set -euo pipefail
@@ -77,6 +79,15 @@ group_cross=(
   "/usr/lib/aarch64-linux-gnu/libgtest.a libgtest-dev:arm64"
   "/usr/lib/aarch64-linux-gnu/libgmock.a libgmock-dev:arm64"
 )
+group_windows=(
+  "x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix"
+  "wine wine"
+  "/usr/lib/wine/wine64 wine64"
+  "/usr/src/googletest/CMakeLists.txt googletest"
+  "tmux tmux"
+  "python3 python3"
+  "groff groff-base"
+)
 
 fail() {
   echo "scripts/deps.sh: $*" >&2
@@ -86,16 +97,16 @@ fail() {
 needs=()
 for group in "$@"; do
   case $group in
-    run | package | bench | fuzz | picture | cross)
+    run | package | bench | fuzz | picture | cross | windows)
       name="group_$group[@]"
       needs+=("${!name}")
       ;;
     test) needs+=("${group_test[@]}" "${group_package[@]}") ;;
     ci)
       needs+=("${group_run[@]}" "${group_test[@]}" "${group_package[@]}" "${group_bench[@]}" "${group_fuzz[@]}"
-        "${group_picture[@]}" "${group_cross[@]}")
+        "${group_picture[@]}" "${group_cross[@]}" "${group_windows[@]}")
       ;;
-    *) fail "unknown group '$group' (run, test, package, bench, fuzz, picture, cross or ci)" ;;
+    *) fail "unknown group '$group' (run, test, package, bench, fuzz, picture, cross, windows or ci)" ;;
   esac
 done
 # Every step builds the program.
