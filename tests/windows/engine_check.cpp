@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "base/stop.h"
-#include "convert/fast_conversion.h"
+#include "convert/convert_number.h"
 #include "convert/paper_conversion.h"
+#include "cutoff_cases.h"
 
 namespace tessarin {
 namespace {
@@ -29,18 +30,6 @@ std::string Outcome(Convert convert, const std::string& num, const std::string& 
     return "stop: " + std::string(stop.message);
   }
   return result;
-}
-
-std::vector<RadixCutoffs> CutoffSets() {
-  RadixCutoffs lowest;
-  lowest.fromDigitsSplit = 1;
-  lowest.toDigitsSplit = 1;
-  lowest.multiply.karatsuba = 2;
-  lowest.multiply.squareKaratsuba = 2;
-  lowest.multiply.wrapSplit = 2;
-  lowest.multiply.toom3 = 5;
-  lowest.multiply.barrett = 1;
-  return {RadixCutoffs{}, lowest};
 }
 
 // The decimal text of 2^bits + delta, delta -1, 0 or 1: doubled on paper,
@@ -72,7 +61,8 @@ class Checker {
   // The paper method's outcome, and the engine's at every cutoff set.
   void Check(const std::string& num, const std::string& base, const std::string& toBase) {
     const std::string expected = Outcome(ConvertOnPaper, num, base, toBase);
-    for (const RadixCutoffs& cutoffs : cutoffs_) {
+    for (const oracle::CutoffCase& c : oracle::CutoffCases()) {
+      const RadixCutoffs& cutoffs = c.cutoffs;
       const std::string got =
           Outcome([&](const std::string& n, const std::string& b, const std::string& t,
                       std::string& r) { ConvertWithEngine(n, b, t, r, cutoffs); },
@@ -88,7 +78,6 @@ class Checker {
   long checked() const { return checked_; }
 
  private:
-  std::vector<RadixCutoffs> cutoffs_ = CutoffSets();
   long checked_ = 0;
   int failed_ = 0;
 };
