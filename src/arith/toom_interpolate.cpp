@@ -1,0 +1,148 @@
+// The Toom interpolations: from the products at the points back to the
+// product's coefficients c0.., which are then added into place at multiples
+// of k words. Each sequence keeps every intermediate a non-negative
+// combination of the coefficients, so all of it is natural arithmetic on
+// 2k + 2 words, and its divisions by 2, 4, 3 and 5 are exact.
+#include <algorithm>
+
+#include "arith/multiply_internal.h"
+#include "arith/words_internal.h"
+
+namespace tessarin::detail {
+namespace {
+
+// The inverse of an odd d modulo 2^64, by Newton's iteration: each step
+// doubles the bits that are right, and d itself is right to three.
+constexpr Word InverseOf(Word d) {
+  Word inverse = d;
+  for (int i = 0; i < 5; ++i) inverse *= 2 - d * inverse;
+  return inverse;
+}
+
+// x = x / d over n words for an odd d that divides x exactly: one
+// multiplication by the inverse per word, the high part of q d carried on.
+template <Word d>
+void DivideExact(Word* x, std::size_t n) {
+  static constexpr Word kInverse = InverseOf(d);
+  static_assert(d * kInverse == 1);
+  Word borrow = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Word below = x[i] < borrow ? 1 : 0;
+    const Word q = (x[i] - borrow) * kInverse;
+    x[i] = q;
+    borrow = static_cast<Word>((DoubleWord{q} * d) >> kWordBits) + below;
+  }
+}
+
+// x = x / 2^bits over n words, 0 < bits < 64, rounded down.
+void ShiftRightBits(Word* x, std::size_t n, int bits) {
+  for (std::size_t i = 0; i + 1 < n; ++i) x[i] = (x[i] >> bits) | (x[i + 1] << (kWordBits - bits));
+  x[n - 1] >>= bits;
+}
+
+// From v(x) at plus and |v(-x)| at minus (w words each), plus = v(x) - v(-x)
+// and minus = v(x) + v(-x): twice the odd and twice the even part.
+void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w) {
+  if (negative) {
+    AddWords(plus, plus, minus, w);
+    ShiftLeftOne(minus, w);
+    SubtractWords(minus, plus, minus, w);
+  } else {
+    SubtractWords(plus, plus, minus, w);
+    ShiftLeftOne(minus, w);
+    AddWords(minus, minus, plus, w);
+  }
+}
+
+}  // namespace
+
+// Bodrato's sequence for the points 0, 1, -1, 2 and infinity.
+void InterpolateToom3(Word* r, std::size_t k, std::size_t s, Word* v1, Word* vm1, bool negative,
+                      Word* v2) {
+  const std::size_t n = 2 * k + s, w = 2 * k + 2;
+  const Word* v0 = r;
+  const Word* vinf = r + 4 * k;
+  // With c0..c4 the coefficients: v2 = (v2 - vm1) / 3 = c1 + c2 + 3 c3 + 5 c4.
+  if (negative) {
+    AddWords(v2, v2, vm1, w);
+  } else {
+    SubtractWords(v2, v2, vm1, w);
+  }
+  DivideExact<3>(v2, w);
+  // vm1 = (v1 - vm1) / 2 = c1 + c3.
+  if (negative) {
+    AddWords(vm1, v1, vm1, w);
+  } else {
+    SubtractWords(vm1, v1, vm1, w);
+  }
+  ShiftRightOne(vm1, w);
+  SubtractLonger(v1, v1, w, v0, 2 * k);  // c1 + c2 + c3 + c4
+  SubtractWords(v2, v2, v1, w);          // 2 c3 + 4 c4
+  ShiftRightOne(v2, w);
+  SubtractWords(v1, v1, vm1, w);  // c2 + c4
+  SubtractLonger(v2, v2, w, vinf, 2 * s);
+  SubtractLonger(v2, v2, w, vinf, 2 * s);  // c3
+  SubtractLonger(v1, v1, w, vinf, 2 * s);  // c2
+  SubtractWords(vm1, vm1, v2, w);          // c1
+  AddMiddle(r, 2 * n, k, vm1, w);
+  AddMiddle(r, 2 * n, 2 * k, v1, w);
+  AddMiddle(r, 2 * n, 3 * k, v2, w);
+}
+
+// The points 0, 1, -1, 2, -2, 1/2 and infinity. The pairs at 1 and -1 and at
+// 2 and -2 split into even and odd parts; the even ones, less c0 and c6, give
+// c2 + c4 and c2 + 4 c4; the odd ones, with the value at 1/2 less its even
+// terms, give c1 + c3 + c5, c1 + 4 c3 + 16 c5 and 16 c1 + 4 c3 + c5.
+void InterpolateToom4(Word* r, std::size_t k, std::size_t s, const Toom4Products& v, Word* t) {
+  const std::size_t rn = 2 * (3 * k + s), w = 2 * k + 2;
+  const Word* c0 = r;
+  const Word* c6 = r + 6 * k;
+  Word* odd1 = v.at1;
+  Word* even1 = v.atMinus1;
+  Word* odd2 = v.at2;
+  Word* even2 = v.atMinus2;
+  Word* half = v.atHalf;
+  SplitEvenOdd(odd1, even1, v.negative1, w);
+  ShiftRightOne(odd1, w);   // c1 + c3 + c5
+  ShiftRightOne(even1, w);  // c0 + c2 + c4 + c6
+  SplitEvenOdd(odd2, even2, v.negative2, w);
+  ShiftRightBits(odd2, w, 2);  // c1 + 4 c3 + 16 c5
+  ShiftRightOne(even2, w);     // c0 + 4 c2 + 16 c4 + 64 c6
+  SubtractLonger(even1, even1, w, c0, 2 * k);
+  SubtractLonger(even1, even1, w, c6, 2 * s);  // c2 + c4
+  SubtractLonger(even2, even2, w, c0, 2 * k);
+  ShiftRightBits(even2, w, 2);
+  t[2 * s] = MultiplyWord(t, c6, 2 * s, 16);
+  SubtractLonger(even2, even2, w, t, 2 * s + 1);  // c2 + 4 c4
+  SubtractWords(even2, even2, even1, w);
+  DivideExact<3>(even2, w);               // c4
+  SubtractWords(even1, even1, even2, w);  // c2
+  // half = (64 c0 + 32 c1 + 16 c2 + 8 c3 + 4 c4 + 2 c5 + c6 - the even terms) / 2.
+  SubtractLonger(half, half, w, c6, 2 * s);
+  t[2 * k] = MultiplyWord(t, c0, 2 * k, 64);
+  SubtractLonger(half, half, w, t, 2 * k + 1);
+  MultiplyWord(t, even1, w, 4);
+  AddWords(t, t, even2, w);
+  MultiplyWord(t, t, w, 4);
+  SubtractWords(half, half, t, w);
+  ShiftRightOne(half, w);  // 16 c1 + 4 c3 + c5
+  SubtractWords(odd2, odd2, odd1, w);
+  DivideExact<3>(odd2, w);  // c3 + 5 c5
+  SubtractWords(half, half, odd1, w);
+  DivideExact<3>(half, w);  // 5 c1 + c3
+  MultiplyWord(odd1, odd1, w, 5);
+  SubtractWords(odd1, odd1, odd2, w);
+  SubtractWords(odd1, odd1, half, w);
+  DivideExact<3>(odd1, w);  // c3
+  SubtractWords(odd2, odd2, odd1, w);
+  DivideExact<5>(odd2, w);  // c5
+  SubtractWords(half, half, odd1, w);
+  DivideExact<5>(half, w);  // c1
+  AddMiddle(r, rn, k, half, w);
+  AddMiddle(r, rn, 2 * k, even1, w);
+  AddMiddle(r, rn, 3 * k, odd1, w);
+  AddMiddle(r, rn, 4 * k, even2, w);
+  AddMiddle(r, rn, 5 * k, odd2, w);
+}
+
+}  // namespace tessarin::detail
