@@ -2,7 +2,6 @@
 // points 0, 1, -1, 2 and infinity (toom_evaluate.cpp), and Bodrato's
 // interpolation (toom_interpolate.cpp).
 #include <algorithm>
-#include <vector>
 
 #include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
@@ -12,7 +11,7 @@ namespace tessarin::detail {
 void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n,
                    const MultiplyCutoffs& cutoffs) {
   const std::size_t k = (n + 2) / 3, s = n - 2 * k, e = k + 1;
-  std::vector<Word> work(12 * e + KaratsubaScratch(e, cutoffs.karatsuba));
+  Scratch work(12 * e + KaratsubaScratch(e, cutoffs.karatsuba));
   Word* a1 = work.data();
   Word* am1 = a1 + e;
   Word* a2 = am1 + e;

@@ -2,7 +2,6 @@
 // points 0, 1, -1, 2, -2, 1/2 and infinity (toom_evaluate.cpp), and the
 // interpolation of toom_interpolate.cpp.
 #include <algorithm>
-#include <vector>
 
 #include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
@@ -12,7 +11,7 @@ namespace tessarin::detail {
 void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n,
                    const MultiplyCutoffs& cutoffs) {
   const std::size_t k = (n + 3) / 4, s = n - 3 * k, e = k + 1, w = 2 * e;
-  std::vector<Word> work(10 * e + 5 * w + w + KaratsubaScratch(e, cutoffs.karatsuba));
+  Scratch work(10 * e + 5 * w + w + KaratsubaScratch(e, cutoffs.karatsuba));
   Word* at = work.data();
   const Toom4Values x{at, at + e, at + 2 * e, at + 3 * e, at + 4 * e};
   const Toom4Values y{at + 5 * e, at + 6 * e, at + 7 * e, at + 8 * e, at + 9 * e};

@@ -75,13 +75,13 @@ void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::s
     return;
   }
   if (an == bn) {
-    std::vector<Word> scratch(KaratsubaScratch(bn, cutoff));
+    Scratch scratch(KaratsubaScratch(bn, cutoff));
     MultiplyBalanced(r, a, b, bn, scratch.data(), cutoffs);
   } else if (bn > an - an / 2) {
-    std::vector<Word> scratch(KaratsubaScratch(an, cutoff));
+    Scratch scratch(KaratsubaScratch(an, cutoff));
     MultiplyNearlyBalanced(r, a, an, b, bn, scratch.data(), cutoffs);
   } else {
-    std::vector<Word> scratch(KaratsubaScratch(bn, cutoff) + 2 * bn + KaratsubaScratch(bn, cutoff));
+    Scratch scratch(KaratsubaScratch(bn, cutoff) + 2 * bn + KaratsubaScratch(bn, cutoff));
     MultiplyUnbalanced(r, a, an, b, bn, scratch.data(), cutoffs);
   }
 }
@@ -92,12 +92,14 @@ void SquareWords(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& g
     SquareSchoolbook(r, a, n);
     return;
   }
-  std::vector<Word> scratch(KaratsubaScratch(n, cutoffs.squareKaratsuba));
+  Scratch scratch(KaratsubaScratch(n, cutoffs.squareKaratsuba));
   SquareBalanced(r, a, n, scratch.data(), cutoffs);
 }
 
 }  // namespace detail
 
+// The product goes straight into product's words unless it is an operand,
+// so that a product reused from call to call allocates nothing.
 void Multiply(const Natural& a, const Natural& b, Natural& product,
               const MultiplyCutoffs& cutoffs) {
   if (IsZero(a) || IsZero(b)) {
@@ -106,10 +108,18 @@ void Multiply(const Natural& a, const Natural& b, Natural& product,
   }
   const Natural& longer = a.words.size() >= b.words.size() ? a : b;
   const Natural& shorter = &longer == &a ? b : a;
-  std::vector<Word> words(a.words.size() + b.words.size());
-  detail::MultiplyWords(words.data(), longer.words.data(), longer.words.size(),
+  const std::size_t n = a.words.size() + b.words.size();
+  if (&product == &a || &product == &b) {
+    std::vector<Word> words(n);
+    detail::MultiplyWords(words.data(), longer.words.data(), longer.words.size(),
+                          shorter.words.data(), shorter.words.size(), cutoffs);
+    detail::SetWords(product, std::move(words));
+    return;
+  }
+  product.words.resize(n);
+  detail::MultiplyWords(product.words.data(), longer.words.data(), longer.words.size(),
                         shorter.words.data(), shorter.words.size(), cutoffs);
-  detail::SetWords(product, std::move(words));
+  Trim(product);
 }
 
 void Square(const Natural& a, Natural& square, const MultiplyCutoffs& cutoffs) {
@@ -117,9 +127,15 @@ void Square(const Natural& a, Natural& square, const MultiplyCutoffs& cutoffs) {
     square.words.clear();
     return;
   }
-  std::vector<Word> words(2 * a.words.size());
-  detail::SquareWords(words.data(), a.words.data(), a.words.size(), cutoffs);
-  detail::SetWords(square, std::move(words));
+  if (&square == &a) {
+    std::vector<Word> words(2 * a.words.size());
+    detail::SquareWords(words.data(), a.words.data(), a.words.size(), cutoffs);
+    detail::SetWords(square, std::move(words));
+    return;
+  }
+  square.words.resize(2 * a.words.size());
+  detail::SquareWords(square.words.data(), a.words.data(), a.words.size(), cutoffs);
+  Trim(square);
 }
 
 }  // namespace tessarin

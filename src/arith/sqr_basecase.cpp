@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arith/multiply_internal.h"
+#include "arith/multiply_rows.h"
 #include "arith/words_internal.h"
 
 namespace tessarin::detail {
@@ -11,7 +12,7 @@ void SquareSchoolbook(Word* r, const Word* a, std::size_t n) {
   std::fill(r, r + 2 * n, Word{0});
   for (std::size_t i = 1; i < n; ++i) {
     Word* row = r + 2 * i - 1;
-    row[n - i] = AddMultiplyRow(row, a + i, n - i, a[i - 1]);
+    row[n - i] = AddMultiplyRowInline(row, a + i, n - i, a[i - 1]);
   }
   ShiftLeftOne(r, 2 * n);  // the top bit is clear: the doubled sum is below a^2
   Word carry = 0;

@@ -2,7 +2,6 @@
 // squares of k + 1 words, and the interpolation of the product, every value
 // at -1 squared being non-negative.
 #include <algorithm>
-#include <vector>
 
 #include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
@@ -11,7 +10,7 @@ namespace tessarin::detail {
 
 void SquareToom3(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs) {
   const std::size_t k = (n + 2) / 3, s = n - 2 * k, e = k + 1;
-  std::vector<Word> work(9 * e + KaratsubaScratch(e, cutoffs.squareKaratsuba));
+  Scratch work(9 * e + KaratsubaScratch(e, cutoffs.squareKaratsuba));
   Word* a1 = work.data();
   Word* am1 = a1 + e;
   Word* a2 = am1 + e;

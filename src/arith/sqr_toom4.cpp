@@ -1,7 +1,6 @@
 // Toom-4 squaring: one operand to evaluate at the seven points, seven squares
 // of k + 1 words, and Toom-4's interpolation with no negative values.
 #include <algorithm>
-#include <vector>
 
 #include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
@@ -10,7 +9,7 @@ namespace tessarin::detail {
 
 void SquareToom4(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs) {
   const std::size_t k = (n + 3) / 4, s = n - 3 * k, e = k + 1, w = 2 * e;
-  std::vector<Word> work(5 * e + 5 * w + w + KaratsubaScratch(e, cutoffs.squareKaratsuba));
+  Scratch work(5 * e + 5 * w + w + KaratsubaScratch(e, cutoffs.squareKaratsuba));
   Word* at = work.data();
   const Toom4Values x{at, at + e, at + 2 * e, at + 3 * e, at + 4 * e};
   Word* products = at + 5 * e;
