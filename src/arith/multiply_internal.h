@@ -7,26 +7,26 @@
 
 #include <array>
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 #include "arith/natural.h"
 
 namespace tessarin::detail {
 
-// Scratch words for one call: on the stack when they are few, as they are for
-// the many small products, else on the heap.
+// Scratch words for one call, left uninitialised: on the stack when they are
+// few, as they are for the many small products, else on the heap.
 class Scratch {
  public:
   explicit Scratch(std::size_t words) {
-    if (words > local_.size()) heap_.resize(words);
+    if (words > local_.size()) heap_ = std::make_unique_for_overwrite<Word[]>(words);
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
-  Word* data() { return heap_.empty() ? local_.data() : heap_.data(); }
+  Word* data() { return heap_ ? heap_.get() : local_.data(); }
 
  private:
   std::array<Word, 256> local_;
-  std::vector<Word> heap_;
+  std::unique_ptr<Word[]> heap_;
 };
 
 inline constexpr std::size_t kMinCutoff = 2;  // Karatsuba needs two words to split

@@ -2,7 +2,7 @@
 // product's coefficients c0.., which are then added into place at multiples
 // of k words. Each sequence keeps every intermediate a non-negative
 // combination of the coefficients, so all of it is natural arithmetic on
-// 2k + 2 words, and its divisions by 2, 4, 3 and 5 are exact.
+// 2k + 2 words, and its divisions by 2, 4, 3 and 15 are exact.
 #include <algorithm>
 
 #include "arith/multiply_internal.h"
@@ -11,27 +11,32 @@
 namespace tessarin::detail {
 namespace {
 
-// The inverse of an odd d modulo 2^64, by Newton's iteration: each step
-// doubles the bits that are right, and d itself is right to three.
-constexpr Word InverseOf(Word d) {
-  Word inverse = d;
-  for (int i = 0; i < 5; ++i) inverse *= 2 - d * inverse;
-  return inverse;
-}
-
-// x = x / d over n words for an odd d that divides x exactly: one
-// multiplication by the inverse per word, the high part of q d carried on.
+// x = x / d over n words for a d that divides both x and 2^64 - 1 (3, 5 and
+// 15 do): with m = (2^64 - 1) / d, x / d = x m / (2^64 - 1), and division by
+// 2^64 - 1 is a running subtraction. The products x[i] m stand off the chain,
+// so a word costs a multiplication's throughput, not its latency.
 template <Word d>
 void DivideExact(Word* x, std::size_t n) {
-  static constexpr Word kInverse = InverseOf(d);
-  static_assert(d * kInverse == 1);
-  Word borrow = 0;
+  static_assert(~Word{0} % d == 0);
+  static constexpr Word kM = ~Word{0} / d;
+  Word h = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const Word below = x[i] < borrow ? 1 : 0;
-    const Word q = (x[i] - borrow) * kInverse;
-    x[i] = q;
-    borrow = static_cast<Word>((DoubleWord{q} * d) >> kWordBits) + below;
+    const DoubleWord p = DoubleWord{x[i]} * kM;
+    const Word low = static_cast<Word>(p), high = static_cast<Word>(p >> kWordBits);
+    const Word below = h < low ? 1 : 0;
+    h -= low;
+    x[i] = h;
+    h = h - high - below;
   }
+}
+
+// r = x * 2^bits over n words, 0 < bits < 64; returns the bits shifted out.
+// r may be x.
+Word ShiftLeftInto(Word* r, const Word* x, std::size_t n, int bits) {
+  const Word out = x[n - 1] >> (kWordBits - bits);
+  for (std::size_t i = n; i-- > 1;) r[i] = (x[i] << bits) | (x[i - 1] >> (kWordBits - bits));
+  r[0] = x[0] << bits;
+  return out;
 }
 
 // x = x / 2^bits over n words, 0 < bits < 64, rounded down.
@@ -112,35 +117,37 @@ void InterpolateToom4(Word* r, std::size_t k, std::size_t s, const Toom4Products
   SubtractLonger(even1, even1, w, c6, 2 * s);  // c2 + c4
   SubtractLonger(even2, even2, w, c0, 2 * k);
   ShiftRightBits(even2, w, 2);
-  t[2 * s] = MultiplyWord(t, c6, 2 * s, 16);
+  t[2 * s] = ShiftLeftInto(t, c6, 2 * s, 4);
   SubtractLonger(even2, even2, w, t, 2 * s + 1);  // c2 + 4 c4
   SubtractWords(even2, even2, even1, w);
   DivideExact<3>(even2, w);               // c4
   SubtractWords(even1, even1, even2, w);  // c2
   // half = (64 c0 + 32 c1 + 16 c2 + 8 c3 + 4 c4 + 2 c5 + c6 - the even terms) / 2.
   SubtractLonger(half, half, w, c6, 2 * s);
-  t[2 * k] = MultiplyWord(t, c0, 2 * k, 64);
+  t[2 * k] = ShiftLeftInto(t, c0, 2 * k, 6);
   SubtractLonger(half, half, w, t, 2 * k + 1);
-  MultiplyWord(t, even1, w, 4);
+  ShiftLeftInto(t, even1, w, 2);
   AddWords(t, t, even2, w);
-  MultiplyWord(t, t, w, 4);
+  ShiftLeftInto(t, t, w, 2);
   SubtractWords(half, half, t, w);
   ShiftRightOne(half, w);  // 16 c1 + 4 c3 + c5
+  // 17 (c1 + c3 + c5) - (c1 + 4 c3 + 16 c5) - (16 c1 + 4 c3 + c5) = 9 c3.
+  Word* c3 = t;
+  ShiftLeftInto(c3, odd1, w, 4);
+  AddWords(c3, c3, odd1, w);
+  SubtractWords(c3, c3, odd2, w);
+  SubtractWords(c3, c3, half, w);
+  DivideExact<3>(c3, w);  // 3 c3
   SubtractWords(odd2, odd2, odd1, w);
-  DivideExact<3>(odd2, w);  // c3 + 5 c5
+  SubtractWords(odd2, odd2, c3, w);
+  DivideExact<15>(odd2, w);  // c5
   SubtractWords(half, half, odd1, w);
-  DivideExact<3>(half, w);  // 5 c1 + c3
-  MultiplyWord(odd1, odd1, w, 5);
-  SubtractWords(odd1, odd1, odd2, w);
-  SubtractWords(odd1, odd1, half, w);
-  DivideExact<3>(odd1, w);  // c3
-  SubtractWords(odd2, odd2, odd1, w);
-  DivideExact<5>(odd2, w);  // c5
-  SubtractWords(half, half, odd1, w);
-  DivideExact<5>(half, w);  // c1
+  SubtractWords(half, half, c3, w);
+  DivideExact<15>(half, w);  // c1
+  DivideExact<3>(c3, w);     // c3
   AddMiddle(r, rn, k, half, w);
   AddMiddle(r, rn, 2 * k, even1, w);
-  AddMiddle(r, rn, 3 * k, odd1, w);
+  AddMiddle(r, rn, 3 * k, c3, w);
   AddMiddle(r, rn, 4 * k, even2, w);
   AddMiddle(r, rn, 5 * k, odd2, w);
 }
