@@ -29,7 +29,7 @@ void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n,
   MultiplyBalanced(r, a, b, k, scratch, cutoffs);                          // v0
   MultiplyBalanced(r + 4 * k, a + 2 * k, b + 2 * k, s, scratch, cutoffs);  // vinf
   std::fill(r + 2 * k, r + 4 * k, Word{0});
-  InterpolateToom3(r, k, s, v1, vm1, negative, v2);
+  InterpolateToom3(r, k, 2 * s, v1, vm1, negative, v2);
 }
 
 }  // namespace tessarin::detail

@@ -1,5 +1,6 @@
 // The entry points of multiplication and squaring and the choice of method by
-// the operands' sizes and the cutoffs: schoolbook, Karatsuba, Toom-3, Toom-4.
+// the operands' sizes and the cutoffs: schoolbook, Karatsuba, Toom-3, Toom-4,
+// and Toom-4.2 for products of about two to one.
 // The entry points size the Karatsuba scratch once per call; each Toom step
 // takes its own. Unbalanced products are cut into balanced blocks.
 #include <algorithm>
@@ -80,6 +81,8 @@ void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::s
   } else if (bn > an - an / 2) {
     Scratch scratch(KaratsubaScratch(an, cutoff));
     MultiplyNearlyBalanced(r, a, an, b, bn, scratch.data(), cutoffs);
+  } else if (bn >= cutoffs.toom42 && 2 * an <= 5 * bn && Toom42Piece(an, bn) != 0) {
+    MultiplyToom42(r, a, an, b, bn, cutoffs);
   } else {
     Scratch scratch(KaratsubaScratch(bn, cutoff) + 2 * bn + KaratsubaScratch(bn, cutoff));
     MultiplyUnbalanced(r, a, an, b, bn, scratch.data(), cutoffs);

@@ -89,6 +89,16 @@ void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n,
 void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n,
                    const MultiplyCutoffs& cutoffs);
 
+// The piece size of a Toom-4.2 product of an by bn words, or 0 where the cut
+// leaves either top piece empty: a in four pieces, b in two.
+std::size_t Toom42Piece(std::size_t an, std::size_t bn);
+
+// r (an + bn words) = a * b by Toom-4.2, for Toom42Piece(an, bn) > 0: five
+// products at 0, 1, -1, 2 and infinity, as many as Toom-3 has, and its
+// interpolation. It takes its own scratch.
+void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
+                    const MultiplyCutoffs& cutoffs);
+
 // r (2n words) = a * a: schoolbook below the square Karatsuba cutoff, then
 // Karatsuba, Toom-3 and Toom-4 as the square cutoffs say. scratch holds
 // KaratsubaScratch(n, cutoffs.squareKaratsuba) words; cutoffs are Usable.
@@ -120,17 +130,27 @@ struct Toom4Values {
   Word* atHalf;  // 8 x(1/2) = 8 x0 + 4 x1 + 2 x2 + x3
 };
 
+// x cut in two pieces (k and s words) at 1, -1 and 2.
+bool EvaluateTwoPieces(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                       Word* at2);
+
+// x cut in four pieces (three of k words, one of s) at 1, -1 and 2; t is
+// 2 (k + 1) words of scratch.
+bool EvaluateFourPieces(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                        Word* at2, Word* t);
+
 // Toom-4: fills values; bit 0 of the result says x(-1) is negative, bit 1
 // x(-2). t is 2 (k + 1) words of scratch.
 unsigned EvaluateToom4(const Word* x, std::size_t k, std::size_t s, const Toom4Values& values,
                        Word* t);
 
-// Toom-3's interpolation. On entry r (2n words, n = 2k + s) holds v0 at r and
-// v(inf) (2s words) at r + 4k, and zeros between; v1, vm1 (the magnitude of
+// Toom-3's interpolation, which serves every product of five coefficients.
+// On entry r (4k + infWords words) holds v0 (2k words) at r and v(inf)
+// (infWords words) at r + 4k, and zeros between; v1, vm1 (the magnitude of
 // v(-1), negative if said) and v2 are w = 2k + 2 words each, and are spent.
 // On return r is the product.
-void InterpolateToom3(Word* r, std::size_t k, std::size_t s, Word* v1, Word* vm1, bool negative,
-                      Word* v2);
+void InterpolateToom3(Word* r, std::size_t k, std::size_t infWords, Word* v1, Word* vm1,
+                      bool negative, Word* v2);
 
 // The products at Toom-4's points, each w = 2k + 2 words, and whether the
 // ones at -1 and -2 are negative (their magnitudes being stored).

@@ -39,6 +39,7 @@ struct MultiplyCutoffs {
   std::size_t toom4 = 600;        // balanced products cut in four from here up
   std::size_t squareToom3 = 140;  // squares cut in three from here up
   std::size_t squareToom4 = 500;  // squares cut in four from here up
+  std::size_t toom42 = 50;        // products of about two to one cut in four and two from here up
 };
 
 // Drops leading zero words, restoring the invariant.

@@ -25,7 +25,7 @@ void SquareToom3(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& c
   SquareBalanced(r, a, k, scratch, cutoffs);                  // v0
   SquareBalanced(r + 4 * k, a + 2 * k, s, scratch, cutoffs);  // vinf
   std::fill(r + 2 * k, r + 4 * k, Word{0});
-  InterpolateToom3(r, k, s, v1, vm1, false, v2);
+  InterpolateToom3(r, k, 2 * s, v1, vm1, false, v2);
 }
 
 }  // namespace tessarin::detail

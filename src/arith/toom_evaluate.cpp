@@ -49,6 +49,40 @@ bool EvaluateToom3(const Word* x, std::size_t k, std::size_t s, Word* at1, Word*
   return negative;
 }
 
+bool EvaluateTwoPieces(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                       Word* at2) {
+  at1[k] = AddLonger(at1, x, k, x + k, s);
+  const bool negative = AbsoluteDifference(atMinus1, x, k, x + k, s);
+  atMinus1[k] = 0;
+  at2[k] = AddLonger(at2, at1, k, x + k, s);
+  at2[k] += at1[k];
+  return negative;
+}
+
+bool EvaluateFourPieces(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                        Word* at2, Word* t) {
+  const std::size_t e = k + 1;
+  const Word* x0 = x;
+  const Word* x1 = x + k;
+  const Word* x2 = x + 2 * k;
+  const Word* x3 = x + 3 * k;
+  Word* even = t;
+  Word* odd = t + e;
+  even[k] = AddLonger(even, x0, k, x2, k);
+  odd[k] = AddLonger(odd, x1, k, x3, s);
+  AddWords(at1, even, odd, e);
+  const bool negative = AbsoluteDifference(atMinus1, even, e, odd, e);
+  // x(2) by Horner's rule from the top piece down.
+  Widen(at2, k, x3, s);
+  ShiftLeftOne(at2, e);
+  AddLonger(at2, at2, e, x2, k);
+  ShiftLeftOne(at2, e);
+  AddLonger(at2, at2, e, x1, k);
+  ShiftLeftOne(at2, e);
+  AddLonger(at2, at2, e, x0, k);
+  return negative;
+}
+
 unsigned EvaluateToom4(const Word* x, std::size_t k, std::size_t s, const Toom4Values& values,
                        Word* t) {
   const std::size_t e = k + 1;

@@ -62,9 +62,9 @@ void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w) {
 }  // namespace
 
 // Bodrato's sequence for the points 0, 1, -1, 2 and infinity.
-void InterpolateToom3(Word* r, std::size_t k, std::size_t s, Word* v1, Word* vm1, bool negative,
-                      Word* v2) {
-  const std::size_t n = 2 * k + s, w = 2 * k + 2;
+void InterpolateToom3(Word* r, std::size_t k, std::size_t infWords, Word* v1, Word* vm1,
+                      bool negative, Word* v2) {
+  const std::size_t rn = 4 * k + infWords, w = 2 * k + 2;
   const Word* v0 = r;
   const Word* vinf = r + 4 * k;
   // With c0..c4 the coefficients: v2 = (v2 - vm1) / 3 = c1 + c2 + 3 c3 + 5 c4.
@@ -85,13 +85,13 @@ void InterpolateToom3(Word* r, std::size_t k, std::size_t s, Word* v1, Word* vm1
   SubtractWords(v2, v2, v1, w);          // 2 c3 + 4 c4
   ShiftRightOne(v2, w);
   SubtractWords(v1, v1, vm1, w);  // c2 + c4
-  SubtractLonger(v2, v2, w, vinf, 2 * s);
-  SubtractLonger(v2, v2, w, vinf, 2 * s);  // c3
-  SubtractLonger(v1, v1, w, vinf, 2 * s);  // c2
-  SubtractWords(vm1, vm1, v2, w);          // c1
-  AddMiddle(r, 2 * n, k, vm1, w);
-  AddMiddle(r, 2 * n, 2 * k, v1, w);
-  AddMiddle(r, 2 * n, 3 * k, v2, w);
+  SubtractLonger(v2, v2, w, vinf, infWords);
+  SubtractLonger(v2, v2, w, vinf, infWords);  // c3
+  SubtractLonger(v1, v1, w, vinf, infWords);  // c2
+  SubtractWords(vm1, vm1, v2, w);             // c1
+  AddMiddle(r, rn, k, vm1, w);
+  AddMiddle(r, rn, 2 * k, v1, w);
+  AddMiddle(r, rn, 3 * k, v2, w);
 }
 
 // The points 0, 1, -1, 2, -2, 1/2 and infinity. The pairs at 1 and -1 and at

@@ -39,28 +39,32 @@ const std::vector<MethodCase> kMethodCases = {
       .toom3 = 5,
       .toom4 = 7,
       .squareToom3 = 5,
-      .squareToom4 = 7}},
+      .squareToom4 = 7,
+      .toom42 = 4}},
     {"Toom4OverKaratsuba",
      {.karatsuba = 3,
       .squareKaratsuba = 3,
       .toom3 = kNever,
       .toom4 = 10,
       .squareToom3 = kNever,
-      .squareToom4 = 10}},
+      .squareToom4 = 10,
+      .toom42 = kNever}},
     {"Toom3OverSchoolbook",
      {.karatsuba = 4,
       .squareKaratsuba = 4,
       .toom3 = 5,
       .toom4 = kNever,
       .squareToom3 = 5,
-      .squareToom4 = kNever}},
+      .squareToom4 = kNever,
+      .toom42 = 6}},
     {"EachInTurn",
      {.karatsuba = 4,
       .squareKaratsuba = 5,
       .toom3 = 12,
       .toom4 = 30,
       .squareToom3 = 14,
-      .squareToom4 = 36}},
+      .squareToom4 = 36,
+      .toom42 = 20}},
     {"Default", {}},
 };
 
@@ -145,6 +149,23 @@ TEST_P(MultiplyTest, UnbalancedProductsMatchGmp) {
       Natural p;
       Multiply(a, b, p, cutoffs());
       ASSERT_EQ(p.words, GmpProduct(a, b).words) << an << " x " << bn;
+    }
+  }
+}
+
+// Products of two to one and a little more, which Toom-4.2 cuts in four and
+// two pieces: every top piece from one word to a whole one, on random
+// operands and on all-ones ones.
+TEST_P(MultiplyTest, TwoToOneProductsMatchGmp) {
+  for (std::size_t bn = 2; bn <= 90; ++bn) {
+    for (std::size_t an : {2 * bn - 1, 2 * bn, 2 * bn + 1, 5 * bn / 2}) {
+      const Natural a = RandomNatural(random_, an), b = RandomNatural(random_, bn);
+      Natural p;
+      Multiply(a, b, p, cutoffs());
+      ASSERT_EQ(p.words, GmpProduct(a, b).words) << an << " x " << bn;
+      const Natural ones = AllOnes(an), shortOnes = AllOnes(bn);
+      Multiply(ones, shortOnes, p, cutoffs());
+      ASSERT_EQ(p.words, GmpProduct(ones, shortOnes).words) << an << " x " << bn << ", all ones";
     }
   }
 }
