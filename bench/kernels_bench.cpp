@@ -1,12 +1,18 @@
-// The engine's kernels against GMP's in one run, at the sizes the conversion
-// meets: the product against mpz_mul, the square (its own row, since it has
-// its own algorithms) against mpz_mul of a number by itself, and the two
-// division entry points against mpz_tdiv_qr. Run with
-// --benchmark_enable_random_interleaving=true --benchmark_repetitions=N and
-// read the medians: each row of ours stands beside GMP's on the same operands.
+// The engine's kernels against GMP's, at the sizes the conversion meets: the
+// product against mpz_mul, the square (its own row, since it has its own
+// algorithms) against mpz_mul of a number by itself, and the two division
+// entry points against mpz_tdiv_qr.
+//
+// Each benchmark times ours and GMP's side by side: every iteration runs a
+// batch of ours and a batch of GMP's on the same operands, in turn order that
+// alternates, so that a slow moment of a shared machine touches both alike.
+// The counters give each one's time per call and their ratio over the run;
+// with --benchmark_repetitions=N read the medians of the ratios. The
+// benchmark's own time is the sum of both.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
+#include <chrono>
 #include <cstddef>
 #include <random>
 
@@ -25,14 +31,13 @@ Natural RandomWords(std::size_t n, std::uint64_t seed) {
   return x;
 }
 
-// An mpz_t holding a Natural, freed at the end of the benchmark.
+// An mpz_t, freed at the end of the benchmark.
 class GmpNumber {
  public:
-  explicit GmpNumber(const Natural& x) {
-    mpz_init(value_);
+  GmpNumber() { mpz_init(value_); }
+  explicit GmpNumber(const Natural& x) : GmpNumber() {
     mpz_import(value_, x.words.size(), -1, sizeof(Word), 0, 0, x.words.data());
   }
-  GmpNumber() { mpz_init(value_); }
   GmpNumber(const GmpNumber&) = delete;
   GmpNumber& operator=(const GmpNumber&) = delete;
   ~GmpNumber() { mpz_clear(value_); }
@@ -46,42 +51,94 @@ std::size_t Words(const benchmark::State& state) {
   return static_cast<std::size_t>(state.range(0));
 }
 
-void BM_Multiply(benchmark::State& state) {
-  const Natural a = RandomWords(Words(state), 1), b = RandomWords(Words(state), 2);
-  Natural p;
-  p.words.reserve(2 * Words(state));
-  for (auto _ : state) {
-    Multiply(a, b, p);
-    benchmark::DoNotOptimize(p.words.data());
-  }
+// Calls per batch: enough that a batch takes some microseconds, so that the
+// clock's own cost is small beside it.
+int Batch(std::size_t words) {
+  return words >= 400 ? 1 : words >= 100 ? 4 : 32;
 }
 
-void BM_GmpMultiply(benchmark::State& state) {
-  GmpNumber a(RandomWords(Words(state), 1)), b(RandomWords(Words(state), 2)), p;
-  mpz_realloc2(p.get(), 128 * Words(state));
+// Seconds that f takes for a batch of calls.
+template <typename F>
+double TimeBatch(int calls, F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs ours and theirs in turn for the benchmark's iterations and reports
+// the time per call of each (under the names given) and the ratio of ours to
+// theirs.
+template <typename Ours, typename Theirs>
+void SideBySide(benchmark::State& state, Ours&& ours, Theirs&& theirs,
+                const char* oursName = "ours_us", const char* theirsName = "gmp_us") {
+  const int calls = Batch(Words(state));
+  double oursSeconds = 0, theirsSeconds = 0;
+  bool oursFirst = true;
   for (auto _ : state) {
-    mpz_mul(p.get(), a.get(), b.get());
-    benchmark::DoNotOptimize(p.get());
+    if (oursFirst) {
+      oursSeconds += TimeBatch(calls, ours);
+      theirsSeconds += TimeBatch(calls, theirs);
+    } else {
+      theirsSeconds += TimeBatch(calls, theirs);
+      oursSeconds += TimeBatch(calls, ours);
+    }
+    oursFirst = !oursFirst;
   }
+  const double perCall = 1e6 / (static_cast<double>(state.iterations()) * calls);
+  state.counters[oursName] = oursSeconds * perCall;
+  state.counters[theirsName] = theirsSeconds * perCall;
+  state.counters["ratio"] = oursSeconds / theirsSeconds;
+}
+
+void BM_Multiply(benchmark::State& state) {
+  const Natural a = RandomWords(Words(state), 1), b = RandomWords(Words(state), 2);
+  GmpNumber x(a), y(b), z;
+  mpz_realloc2(z.get(), 128 * Words(state));
+  Natural p;
+  SideBySide(
+      state,
+      [&] {
+        Multiply(a, b, p);
+        benchmark::DoNotOptimize(p.words.data());
+      },
+      [&] {
+        mpz_mul(z.get(), x.get(), y.get());
+        benchmark::DoNotOptimize(z.get());
+      });
 }
 
 void BM_Square(benchmark::State& state) {
   const Natural a = RandomWords(Words(state), 1);
+  GmpNumber x(a), z;
+  mpz_realloc2(z.get(), 128 * Words(state));
   Natural p;
-  p.words.reserve(2 * Words(state));
-  for (auto _ : state) {
-    Square(a, p);
-    benchmark::DoNotOptimize(p.words.data());
-  }
+  SideBySide(
+      state,
+      [&] {
+        Square(a, p);
+        benchmark::DoNotOptimize(p.words.data());
+      },
+      [&] {
+        mpz_mul(z.get(), x.get(), x.get());
+        benchmark::DoNotOptimize(z.get());
+      });
 }
 
-void BM_GmpSquare(benchmark::State& state) {
-  GmpNumber a(RandomWords(Words(state), 1)), p;
-  mpz_realloc2(p.get(), 128 * Words(state));
-  for (auto _ : state) {
-    mpz_mul(p.get(), a.get(), a.get());
-    benchmark::DoNotOptimize(p.get());
-  }
+// Our square against our product of that size: the square's own saving.
+void BM_SquareOverProduct(benchmark::State& state) {
+  const Natural a = RandomWords(Words(state), 1), b = RandomWords(Words(state), 2);
+  Natural p, q;
+  SideBySide(
+      state,
+      [&] {
+        Square(a, q);
+        benchmark::DoNotOptimize(q.words.data());
+      },
+      [&] {
+        Multiply(a, b, p);
+        benchmark::DoNotOptimize(p.words.data());
+      },
+      "square_us", "product_us");
 }
 
 // A dividend of 2n words by a divisor of n, the divisor prepared once, as the
@@ -89,19 +146,18 @@ void BM_GmpSquare(benchmark::State& state) {
 void BM_Divide(benchmark::State& state) {
   const Natural x = RandomWords(2 * Words(state), 3), d = RandomWords(Words(state), 4);
   const BigDivisor divisor = MakeBigDivisor(d);
+  GmpNumber gx(x), gd(d), gq, gr;
   Natural q, r;
-  for (auto _ : state) {
-    Divide(x, divisor, q, r);
-    benchmark::DoNotOptimize(q.words.data());
-  }
-}
-
-void BM_GmpDivide(benchmark::State& state) {
-  GmpNumber x(RandomWords(2 * Words(state), 3)), d(RandomWords(Words(state), 4)), q, r;
-  for (auto _ : state) {
-    mpz_tdiv_qr(q.get(), r.get(), x.get(), d.get());
-    benchmark::DoNotOptimize(q.get());
-  }
+  SideBySide(
+      state,
+      [&] {
+        Divide(x, divisor, q, r);
+        benchmark::DoNotOptimize(q.words.data());
+      },
+      [&] {
+        mpz_tdiv_qr(gq.get(), gr.get(), gx.get(), gd.get());
+        benchmark::DoNotOptimize(gq.get());
+      });
 }
 
 // A quotient of n / 8 words from a divisor of n, as the conversion's edges
@@ -109,20 +165,18 @@ void BM_GmpDivide(benchmark::State& state) {
 void BM_DivideShortQuotient(benchmark::State& state) {
   const std::size_t n = Words(state);
   const Natural x = RandomWords(n + n / 8, 5), d = RandomWords(n, 6);
+  GmpNumber gx(x), gd(d), gq, gr;
   Natural q, r;
-  for (auto _ : state) {
-    DivideShortQuotient(x, d, q, r);
-    benchmark::DoNotOptimize(q.words.data());
-  }
-}
-
-void BM_GmpDivideShortQuotient(benchmark::State& state) {
-  const std::size_t n = Words(state);
-  GmpNumber x(RandomWords(n + n / 8, 5)), d(RandomWords(n, 6)), q, r;
-  for (auto _ : state) {
-    mpz_tdiv_qr(q.get(), r.get(), x.get(), d.get());
-    benchmark::DoNotOptimize(q.get());
-  }
+  SideBySide(
+      state,
+      [&] {
+        DivideShortQuotient(x, d, q, r);
+        benchmark::DoNotOptimize(q.words.data());
+      },
+      [&] {
+        mpz_tdiv_qr(gq.get(), gr.get(), gx.get(), gd.get());
+        benchmark::DoNotOptimize(gq.get());
+      });
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -132,13 +186,10 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Multiply)->Apply(Sizes);
-BENCHMARK(BM_GmpMultiply)->Apply(Sizes);
 BENCHMARK(BM_Square)->Apply(Sizes);
-BENCHMARK(BM_GmpSquare)->Apply(Sizes);
+BENCHMARK(BM_SquareOverProduct)->Apply(Sizes);
 BENCHMARK(BM_Divide)->Apply(Sizes);
-BENCHMARK(BM_GmpDivide)->Apply(Sizes);
 BENCHMARK(BM_DivideShortQuotient)->Apply(Sizes);
-BENCHMARK(BM_GmpDivideShortQuotient)->Apply(Sizes);
 
 }  // namespace
 }  // namespace tessarin
