@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "arith/multiply_internal.h"
-#include "arith/multiply_rows.h"
 #include "arith/words_internal.h"
 
 namespace tessarin::detail {
@@ -12,7 +11,7 @@ void SquareSchoolbook(Word* r, const Word* a, std::size_t n) {
   std::fill(r, r + 2 * n, Word{0});
   for (std::size_t i = 1; i < n; ++i) {
     Word* row = r + 2 * i - 1;
-    row[n - i] = AddMultiplyRowInline(row, a + i, n - i, a[i - 1]);
+    row[n - i] = AddMultiplyRow(row, a + i, n - i, a[i - 1]);
   }
   // One pass doubles the off-diagonal sum (its top bit is clear: the doubled
   // sum is below a^2) and adds the squares of the words.
