@@ -38,16 +38,8 @@ void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, std::size_t highWo
   AddMiddle(r, rn, h, t, 2 * h + 1);
 }
 
-void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                      std::size_t cutoff, std::size_t toom) {
-  if (n < cutoff) {
-    MultiplySchoolbook(r, a, n, b, n);
-    return;
-  }
-  if (n >= toom && n >= 5) {
-    MultiplyToom3(r, a, b, n, cutoff, toom);
-    return;
-  }
+void MultiplyKaratsuba(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
+                       const MultiplyCutoffs& cutoffs) {
   const std::size_t low = n - n / 2, high = n / 2;  // low >= high
   Word* middle = scratch;
   Word* da = scratch + 2 * low;
@@ -55,9 +47,9 @@ void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word
   Word* next = scratch + 4 * low + 1;
   const bool negativeA = AbsoluteDifference(da, a, low, a + low, high);
   const bool negativeB = AbsoluteDifference(db, b, low, b + low, high);
-  MultiplyBalanced(middle, da, db, low, next, cutoff, toom);
-  MultiplyBalanced(r, a, b, low, next, cutoff, toom);
-  MultiplyBalanced(r + 2 * low, a + low, b + low, high, next, cutoff, toom);
+  MultiplyBalanced(middle, da, db, low, next, cutoffs);
+  MultiplyBalanced(r, a, b, low, next, cutoffs);
+  MultiplyBalanced(r + 2 * low, a + low, b + low, high, next, cutoffs);
   // da and db are spent: with the word after them they hold the sum.
   KaratsubaCombine(r, 2 * n, low, 2 * high, middle, negativeA == negativeB, da);
 }
@@ -65,8 +57,7 @@ void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word
 // Both operands are split at h = an - an / 2, so that only the high part of b
 // is short.
 void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                            Word* scratch, const MultiplyCutoffs& cutoffs, std::size_t cutoff) {
-  const std::size_t toom = cutoffs.toom3;
+                            Word* scratch, const MultiplyCutoffs& cutoffs) {
   const std::size_t h = an - an / 2, aHigh = an - h, bHigh = bn - h;
   Word* middle = scratch;
   Word* da = scratch + 2 * h;
@@ -74,8 +65,8 @@ void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* 
   Word* next = scratch + 4 * h + 1;
   const bool negativeA = AbsoluteDifference(da, a, h, a + h, aHigh);
   const bool negativeB = AbsoluteDifference(db, b, h, b + h, bHigh);
-  MultiplyBalanced(middle, da, db, h, next, cutoff, toom);
-  MultiplyBalanced(r, a, b, h, next, cutoff, toom);
+  MultiplyBalanced(middle, da, db, h, next, cutoffs);
+  MultiplyBalanced(r, a, b, h, next, cutoffs);
   MultiplyWords(r + 2 * h, a + h, aHigh, b + h, bHigh, cutoffs);
   KaratsubaCombine(r, an + bn, h, aHigh + bHigh, middle, negativeA == negativeB, da);
 }

@@ -1,16 +1,39 @@
 // The product family's pieces, for its own files and the division that calls
-// them: schoolbook rows, Karatsuba, Toom-3 and their scratch. Pointers name
-// arrays of the stated length, least significant word first; results may not
-// overlap operands. Internal to src/arith.
+// them: schoolbook rows, Karatsuba, Toom-3 and Toom-4 with their evaluations
+// and interpolations, and their scratch. Pointers name arrays of the stated
+// length, least significant word first; results may not overlap operands.
+// Internal to src/arith.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
 
 #include "arith/natural.h"
 
 namespace tessarin::detail {
 
+// Scratch words for one call, left uninitialised: on the stack when they are
+// few, as they are for the many small products, else on the heap.
+class Scratch {
+ public:
+  explicit Scratch(std::size_t words) {
+    if (words > local_.size()) heap_ = std::make_unique_for_overwrite<Word[]>(words);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  Word* data() { return heap_ ? heap_.get() : local_.data(); }
+
+ private:
+  std::array<Word, 256> local_;
+  std::unique_ptr<Word[]> heap_;
+};
+
 inline constexpr std::size_t kMinCutoff = 2;  // Karatsuba needs two words to split
+
+// The cutoffs with the Karatsuba ones raised to kMinCutoff, as every method
+// below takes them.
+MultiplyCutoffs Usable(const MultiplyCutoffs& cutoffs);
 
 // r (an + bn words) = a * b, an >= bn >= 1, one multiply-add row per word of b.
 void MultiplySchoolbook(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
@@ -32,27 +55,118 @@ void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_
 void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, std::size_t highWords,
                       const Word* middle, bool subtract, Word* t);
 
-// r (2n words) = a * b, both n words: schoolbook below cutoff, Toom-3 from
-// toom words up, Karatsuba between. scratch holds KaratsubaScratch(n) words.
+// r (2n words) = a * b, both n words: schoolbook below the Karatsuba cutoff,
+// then Karatsuba, Toom-3 and Toom-4 as the cutoffs say. scratch holds
+// KaratsubaScratch(n, cutoffs.karatsuba) words; cutoffs are Usable.
 void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                      std::size_t cutoff, std::size_t toom);
+                      const MultiplyCutoffs& cutoffs);
+
+// One Karatsuba step of n >= 2 words, the halves going back to MultiplyBalanced.
+void MultiplyKaratsuba(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
+                       const MultiplyCutoffs& cutoffs);
 
 // r (an + bn words) = a * b for an >= bn > an - an / 2. scratch holds
 // KaratsubaScratch(an) words.
 void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                            Word* scratch, const MultiplyCutoffs& cutoffs, std::size_t cutoff);
+                            Word* scratch, const MultiplyCutoffs& cutoffs);
 
 // r (an + bn words) = a * b for an >= bn, by balanced blocks of bn words of a.
 // scratch holds KaratsubaScratch(bn) + 2 bn + KaratsubaScratch(bn) words.
 void MultiplyUnbalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                        Word* scratch, const MultiplyCutoffs& cutoffs, std::size_t cutoff);
+                        Word* scratch, const MultiplyCutoffs& cutoffs);
 
-// r (2n words) = a * b, both n >= 5 words, by Toom-3; it takes its own scratch.
-void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n, std::size_t cutoff,
-                   std::size_t toom);
+// Whether n words cut into pieces of ceil(n / parts) words leave a top piece
+// of at least one word, as Toom-3 (parts 3) and Toom-4 (parts 4) need.
+bool ToomFits(std::size_t n, std::size_t parts);
 
-// r (2n words) = a * a, Karatsuba from cutoff up. scratch holds
-// KaratsubaScratch(n) words.
-void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch, std::size_t cutoff);
+// r (2n words) = a * b, both n words with ToomFits(n, 3), by Toom-3; it takes
+// its own scratch.
+void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n,
+                   const MultiplyCutoffs& cutoffs);
+
+// r (2n words) = a * b, both n words with ToomFits(n, 4), by Toom-4; it takes
+// its own scratch.
+void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n,
+                   const MultiplyCutoffs& cutoffs);
+
+// The piece size of a Toom-4.2 product of an by bn words, or 0 where the cut
+// leaves either top piece empty: a in four pieces, b in two.
+std::size_t Toom42Piece(std::size_t an, std::size_t bn);
+
+// r (an + bn words) = a * b by Toom-4.2, for Toom42Piece(an, bn) > 0: five
+// products at 0, 1, -1, 2 and infinity, as many as Toom-3 has, and its
+// interpolation. It takes its own scratch.
+void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
+                    const MultiplyCutoffs& cutoffs);
+
+// r (2n words) = a * a: schoolbook below the square Karatsuba cutoff, then
+// Karatsuba, Toom-3 and Toom-4 as the square cutoffs say. scratch holds
+// KaratsubaScratch(n, cutoffs.squareKaratsuba) words; cutoffs are Usable.
+void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
+                    const MultiplyCutoffs& cutoffs);
+
+// One Karatsuba step of a square of n >= 2 words, the halves going back to
+// SquareBalanced.
+void SquareKaratsuba(Word* r, const Word* a, std::size_t n, Word* scratch,
+                     const MultiplyCutoffs& cutoffs);
+
+// r (2n words) = a * a by Toom-3 (ToomFits(n, 3)) or Toom-4 (ToomFits(n, 4)).
+void SquareToom3(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs);
+void SquareToom4(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs);
+
+// The Toom evaluations of x, cut in pieces of k words with a top piece of s
+// (0 < s <= k) words. Every value is k + 1 words; a value at a negative point
+// is stored as its magnitude, and the function says whether it is negative.
+// Toom-3: x(1), x(-1), x(2). scratch: none.
+bool EvaluateToom3(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                   Word* at2);
+
+// The values of x at the points of Toom-4.
+struct Toom4Values {
+  Word* at1;
+  Word* atMinus1;
+  Word* at2;
+  Word* atMinus2;
+  Word* atHalf;  // 8 x(1/2) = 8 x0 + 4 x1 + 2 x2 + x3
+};
+
+// x cut in two pieces (k and s words) at 1, -1 and 2.
+bool EvaluateTwoPieces(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                       Word* at2);
+
+// x cut in four pieces (three of k words, one of s) at 1, -1 and 2; t is
+// 2 (k + 1) words of scratch.
+bool EvaluateFourPieces(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                        Word* at2, Word* t);
+
+// Toom-4: fills values; bit 0 of the result says x(-1) is negative, bit 1
+// x(-2). t is 2 (k + 1) words of scratch.
+unsigned EvaluateToom4(const Word* x, std::size_t k, std::size_t s, const Toom4Values& values,
+                       Word* t);
+
+// Toom-3's interpolation, which serves every product of five coefficients.
+// On entry r (4k + infWords words) holds v0 (2k words) at r and v(inf)
+// (infWords words) at r + 4k, and zeros between; v1, vm1 (the magnitude of
+// v(-1), negative if said) and v2 are w = 2k + 2 words each, and are spent.
+// On return r is the product.
+void InterpolateToom3(Word* r, std::size_t k, std::size_t infWords, Word* v1, Word* vm1,
+                      bool negative, Word* v2);
+
+// The products at Toom-4's points, each w = 2k + 2 words, and whether the
+// ones at -1 and -2 are negative (their magnitudes being stored).
+struct Toom4Products {
+  Word* at1;
+  Word* atMinus1;
+  Word* at2;
+  Word* atMinus2;
+  Word* atHalf;  // 64 v(1/2)
+  bool negative1;
+  bool negative2;
+};
+
+// Toom-4's interpolation. On entry r (2n words, n = 3k + s) holds v0 at r and
+// v(inf) (2s words) at r + 6k, and zeros between; the products are spent, and
+// t is w words of scratch. On return r is the product.
+void InterpolateToom4(Word* r, std::size_t k, std::size_t s, const Toom4Products& v, Word* t);
 
 }  // namespace tessarin::detail

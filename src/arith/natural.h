@@ -2,7 +2,7 @@
 // the machine-word engine under the radix conversion. It offers what that
 // conversion needs and little more: multiply-add by a word, division by a word
 // through a precomputed reciprocal (no hardware division per word), products
-// by schoolbook, Karatsuba and Toom-3, squares, and division by a large
+// by schoolbook, Karatsuba, Toom-3 and Toom-4, squares, and division by a large
 // divisor that is used many times (long division below a cutoff; above it a
 // Newton reciprocal computed once, then Barrett steps).
 //
@@ -23,8 +23,10 @@ struct Natural {
   std::vector<Word> words;  // little-endian, no leading zero word
 };
 
-// Where multiplication leaves the schoolbook method, in words of the shorter
-// operand. Tests set it as low as 2 so that small numbers take every path.
+// Where multiplication leaves the schoolbook method, and where it moves on to
+// Toom-3 and Toom-4, in words of the shorter operand. Tests set them as low
+// as 2 so that small numbers take every path. New fields go at the end, so
+// that cut-off sets written in order keep their meaning.
 struct MultiplyCutoffs {
   std::size_t karatsuba = 32;
   std::size_t squareKaratsuba = 56;
@@ -38,6 +40,10 @@ struct MultiplyCutoffs {
   // divided recursively (each half of the quotient from the divisor's top
   // half, then one product to correct it); shorter ones by long division.
   std::size_t recursiveDivision = 48;
+  std::size_t toom4 = 600;        // balanced products cut in four from here up
+  std::size_t squareToom3 = 140;  // squares cut in three from here up
+  std::size_t squareToom4 = 500;  // squares cut in four from here up
+  std::size_t toom42 = 50;        // products of about two to one cut in four and two from here up
 };
 
 // Drops leading zero words, restoring the invariant.
@@ -68,11 +74,13 @@ WordDivisor MakeWordDivisor(Word divisor);
 Word DivideByWord(Natural& x, const WordDivisor& d);
 
 // product = a * b. product may be a or b. Cost: schoolbook O(n m) below the
-// cutoff, Karatsuba O(n^1.585) above it, Toom-3 O(n^1.465) for large ones.
+// cutoff, Karatsuba O(n^1.585) above it, Toom-3 O(n^1.465) and Toom-4
+// O(n^1.404) for large ones.
 void Multiply(const Natural& a, const Natural& b, Natural& product,
               const MultiplyCutoffs& cutoffs = {});
 
-// square = a * a, about two thirds of the cost of a product of that size.
+// square = a * a, about two thirds of the cost of a product of that size:
+// the same methods, each with one operand to evaluate and squares to recurse.
 void Square(const Natural& a, Natural& square, const MultiplyCutoffs& cutoffs = {});
 
 // sum = a + b; difference = a - b, which requires a >= b. Results may alias.

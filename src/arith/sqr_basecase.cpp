@@ -1,5 +1,5 @@
-// Schoolbook squaring: each off-diagonal product once, doubled by a shift,
-// then the squares of the words on the diagonal.
+// Schoolbook squaring: each off-diagonal product once, then one pass that
+// doubles them and adds the squares of the words on the diagonal.
 #include <algorithm>
 
 #include "arith/multiply_internal.h"
@@ -13,15 +13,19 @@ void SquareSchoolbook(Word* r, const Word* a, std::size_t n) {
     Word* row = r + 2 * i - 1;
     row[n - i] = AddMultiplyRow(row, a + i, n - i, a[i - 1]);
   }
-  ShiftLeftOne(r, 2 * n);  // the top bit is clear: the doubled sum is below a^2
-  Word carry = 0;
+  // One pass doubles the off-diagonal sum (its top bit is clear: the doubled
+  // sum is below a^2) and adds the squares of the words.
+  Word shifted = 0, carry = 0;
   for (std::size_t i = 0; i < n; ++i) {
+    const Word lo = r[2 * i], hi = r[2 * i + 1];
     const DoubleWord sq = DoubleWord{a[i]} * a[i];
-    DoubleWord s = DoubleWord{r[2 * i]} + static_cast<Word>(sq) + carry;
+    DoubleWord s = DoubleWord{(lo << 1) | shifted} + static_cast<Word>(sq) + carry;
     r[2 * i] = static_cast<Word>(s);
-    s = DoubleWord{r[2 * i + 1]} + static_cast<Word>(sq >> kWordBits) + (s >> kWordBits);
+    s = DoubleWord{(hi << 1) | (lo >> (kWordBits - 1))} + static_cast<Word>(sq >> kWordBits) +
+        (s >> kWordBits);
     r[2 * i + 1] = static_cast<Word>(s);
     carry = static_cast<Word>(s >> kWordBits);
+    shifted = hi >> (kWordBits - 1);
   }
 }
 

@@ -5,19 +5,16 @@
 
 namespace tessarin::detail {
 
-void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch, std::size_t cutoff) {
-  if (n < cutoff) {
-    SquareSchoolbook(r, a, n);
-    return;
-  }
+void SquareKaratsuba(Word* r, const Word* a, std::size_t n, Word* scratch,
+                     const MultiplyCutoffs& cutoffs) {
   const std::size_t low = n - n / 2, high = n / 2;
   Word* middle = scratch;
   Word* da = scratch + 2 * low;
   Word* next = scratch + 4 * low + 1;
   AbsoluteDifference(da, a, low, a + low, high);
-  SquareBalanced(middle, da, low, next, cutoff);
-  SquareBalanced(r, a, low, next, cutoff);
-  SquareBalanced(r + 2 * low, a + low, high, next, cutoff);
+  SquareBalanced(middle, da, low, next, cutoffs);
+  SquareBalanced(r, a, low, next, cutoffs);
+  SquareBalanced(r + 2 * low, a + low, high, next, cutoffs);
   KaratsubaCombine(r, 2 * n, low, 2 * high, middle, true, da);
 }
 

@@ -1,0 +1,47 @@
+// Toom-4.2, for products whose longer operand is about twice the shorter:
+// the longer cut in four pieces and the shorter in two give a product of five
+// coefficients, so five products of k + 1 words at 0, 1, -1, 2 and infinity
+// and Toom-3's interpolation, where balanced blocks would take two products
+// of 2k words.
+#include <algorithm>
+
+#include "arith/multiply_internal.h"
+#include "arith/words_internal.h"
+
+namespace tessarin::detail {
+
+std::size_t Toom42Piece(std::size_t an, std::size_t bn) {
+  const std::size_t k = std::max((an + 3) / 4, (bn + 1) / 2);
+  return an > 3 * k && bn > k ? k : 0;
+}
+
+void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
+                    const MultiplyCutoffs& cutoffs) {
+  const std::size_t k = Toom42Piece(an, bn), sa = an - 3 * k, sb = bn - k, e = k + 1;
+  Scratch work(12 * e + KaratsubaScratch(e, cutoffs.karatsuba));
+  Word* a1 = work.data();
+  Word* am1 = a1 + e;
+  Word* a2 = am1 + e;
+  Word* b1 = a2 + e;
+  Word* bm1 = b1 + e;
+  Word* b2 = bm1 + e;
+  Word* v1 = b2 + e;  // 2e words each
+  Word* vm1 = v1 + 2 * e;
+  Word* v2 = vm1 + 2 * e;
+  Word* scratch = v2 + 2 * e;
+  const bool negative =
+      EvaluateFourPieces(a, k, sa, a1, am1, a2, v1) != EvaluateTwoPieces(b, k, sb, b1, bm1, b2);
+  MultiplyBalanced(v1, a1, b1, e, scratch, cutoffs);
+  MultiplyBalanced(vm1, am1, bm1, e, scratch, cutoffs);
+  MultiplyBalanced(v2, a2, b2, e, scratch, cutoffs);
+  MultiplyBalanced(r, a, b, k, scratch, cutoffs);  // v0
+  if (sa >= sb) {                                  // vinf
+    MultiplyWords(r + 4 * k, a + 3 * k, sa, b + k, sb, cutoffs);
+  } else {
+    MultiplyWords(r + 4 * k, b + k, sb, a + 3 * k, sa, cutoffs);
+  }
+  std::fill(r + 2 * k, r + 4 * k, Word{0});
+  InterpolateToom3(r, k, sa + sb, v1, vm1, negative, v2);
+}
+
+}  // namespace tessarin::detail

@@ -1,0 +1,32 @@
+// Toom-4 squaring: one operand to evaluate at the seven points, seven squares
+// of k + 1 words, and Toom-4's interpolation with no negative values.
+#include <algorithm>
+
+#include "arith/multiply_internal.h"
+#include "arith/words_internal.h"
+
+namespace tessarin::detail {
+
+void SquareToom4(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs) {
+  const std::size_t k = (n + 3) / 4, s = n - 3 * k, e = k + 1, w = 2 * e;
+  Scratch work(5 * e + 5 * w + w + KaratsubaScratch(e, cutoffs.squareKaratsuba));
+  Word* at = work.data();
+  const Toom4Values x{at, at + e, at + 2 * e, at + 3 * e, at + 4 * e};
+  Word* products = at + 5 * e;
+  Word* t = products + 5 * w;
+  Word* scratch = t + w;
+  EvaluateToom4(a, k, s, x, t);
+  const Toom4Products v{
+      products, products + w, products + 2 * w, products + 3 * w, products + 4 * w, false, false};
+  SquareBalanced(v.at1, x.at1, e, scratch, cutoffs);
+  SquareBalanced(v.atMinus1, x.atMinus1, e, scratch, cutoffs);
+  SquareBalanced(v.at2, x.at2, e, scratch, cutoffs);
+  SquareBalanced(v.atMinus2, x.atMinus2, e, scratch, cutoffs);
+  SquareBalanced(v.atHalf, x.atHalf, e, scratch, cutoffs);
+  SquareBalanced(r, a, k, scratch, cutoffs);                  // v0
+  SquareBalanced(r + 6 * k, a + 3 * k, s, scratch, cutoffs);  // vinf
+  std::fill(r + 2 * k, r + 6 * k, Word{0});
+  InterpolateToom4(r, k, s, v, t);
+}
+
+}  // namespace tessarin::detail

@@ -1,0 +1,122 @@
+// The Toom evaluations: an operand cut in pieces of k words, x = x0 + x1 B
+// + x2 B^2 (+ x3 B^3), B = 2^(64 k), valued at the small points of Toom-3
+// (0, 1, -1, 2, infinity) and Toom-4 (0, 1, -1, 2, -2, 1/2, infinity). The
+// values at 0 and infinity are the end pieces themselves; every other value
+// fits in k + 1 words, 8 x(1/2) and x(2) being below 15 B. Values at negative
+// points are kept as magnitude and sign, so that everything stays natural.
+#include <algorithm>
+
+#include "arith/multiply_internal.h"
+#include "arith/words_internal.h"
+
+namespace tessarin::detail {
+namespace {
+
+// x = x * 2^bits over n words, 0 < bits < 64; the caller knows nothing is
+// shifted out.
+void ShiftLeftBits(Word* x, std::size_t n, int bits) {
+  for (std::size_t i = n; i-- > 1;) x[i] = (x[i] << bits) | (x[i - 1] >> (kWordBits - bits));
+  x[0] <<= bits;
+}
+
+// r (k + 1 words) = the piece x of m <= k words, widened.
+void Widen(Word* r, std::size_t k, const Word* x, std::size_t m) {
+  std::copy(x, x + m, r);
+  std::fill(r + m, r + k + 1, Word{0});
+}
+
+}  // namespace
+
+bool ToomFits(std::size_t n, std::size_t parts) {
+  const std::size_t k = (n + parts - 1) / parts;
+  return n > (parts - 1) * k;
+}
+
+bool EvaluateToom3(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                   Word* at2) {
+  const Word* x0 = x;
+  const Word* x1 = x + k;
+  const Word* x2 = x + 2 * k;
+  Word* sum = at2;  // x0 + x2, until at2 is built
+  sum[k] = AddLonger(sum, x0, k, x2, s);
+  AddLonger(at1, sum, k + 1, x1, k);
+  const bool negative = AbsoluteDifference(atMinus1, sum, k + 1, x1, k);
+  Widen(at2, k, x2, s);
+  ShiftLeftOne(at2, k + 1);  // 2 x2
+  AddLonger(at2, at2, k + 1, x1, k);
+  ShiftLeftOne(at2, k + 1);  // 4 x2 + 2 x1
+  AddLonger(at2, at2, k + 1, x0, k);
+  return negative;
+}
+
+bool EvaluateTwoPieces(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                       Word* at2) {
+  at1[k] = AddLonger(at1, x, k, x + k, s);
+  const bool negative = AbsoluteDifference(atMinus1, x, k, x + k, s);
+  atMinus1[k] = 0;
+  at2[k] = AddLonger(at2, at1, k, x + k, s);
+  at2[k] += at1[k];
+  return negative;
+}
+
+bool EvaluateFourPieces(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                        Word* at2, Word* t) {
+  const std::size_t e = k + 1;
+  const Word* x0 = x;
+  const Word* x1 = x + k;
+  const Word* x2 = x + 2 * k;
+  const Word* x3 = x + 3 * k;
+  Word* even = t;
+  Word* odd = t + e;
+  even[k] = AddLonger(even, x0, k, x2, k);
+  odd[k] = AddLonger(odd, x1, k, x3, s);
+  AddWords(at1, even, odd, e);
+  const bool negative = AbsoluteDifference(atMinus1, even, e, odd, e);
+  // x(2) by Horner's rule from the top piece down.
+  Widen(at2, k, x3, s);
+  ShiftLeftOne(at2, e);
+  AddLonger(at2, at2, e, x2, k);
+  ShiftLeftOne(at2, e);
+  AddLonger(at2, at2, e, x1, k);
+  ShiftLeftOne(at2, e);
+  AddLonger(at2, at2, e, x0, k);
+  return negative;
+}
+
+unsigned EvaluateToom4(const Word* x, std::size_t k, std::size_t s, const Toom4Values& values,
+                       Word* t) {
+  const std::size_t e = k + 1;
+  const Word* x0 = x;
+  const Word* x1 = x + k;
+  const Word* x2 = x + 2 * k;
+  const Word* x3 = x + 3 * k;
+  Word* even = t;
+  Word* odd = t + e;
+  // x(1) and x(-1) from x0 + x2 and x1 + x3.
+  even[k] = AddLonger(even, x0, k, x2, k);
+  odd[k] = AddLonger(odd, x1, k, x3, s);
+  AddWords(values.at1, even, odd, e);
+  unsigned negative = AbsoluteDifference(values.atMinus1, even, e, odd, e) ? 1 : 0;
+  // x(2) and x(-2) from x0 + 4 x2 and 2 x1 + 8 x3.
+  Widen(even, k, x2, k);
+  ShiftLeftBits(even, e, 2);
+  AddLonger(even, even, e, x0, k);
+  Widen(odd, k, x3, s);
+  ShiftLeftBits(odd, e, 2);
+  AddLonger(odd, odd, e, x1, k);
+  ShiftLeftOne(odd, e);
+  AddWords(values.at2, even, odd, e);
+  if (AbsoluteDifference(values.atMinus2, even, e, odd, e)) negative |= 2;
+  // 8 x(1/2) by Horner's rule from the top piece down.
+  Word* half = values.atHalf;
+  Widen(half, k, x0, k);
+  ShiftLeftOne(half, e);
+  AddLonger(half, half, e, x1, k);
+  ShiftLeftOne(half, e);
+  AddLonger(half, half, e, x2, k);
+  ShiftLeftOne(half, e);
+  AddLonger(half, half, e, x3, s);
+  return negative;
+}
+
+}  // namespace tessarin::detail

@@ -1,0 +1,187 @@
+// Products and squares against GMP, with the cutoffs forced low so that every
+// method (Karatsuba, Toom-3, Toom-4 and their squares) runs, recursing into
+// one another, on sizes that give each split every remainder: top pieces of
+// one word up to full ones. Operands of all-ones words push the evaluations
+// to their largest values and the carries through every word.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "arith/natural.h"
+#include "gmp_oracle.h"
+
+namespace tessarin {
+namespace {
+
+using testing::FromMpz;
+using testing::Mpz;
+using testing::RandomNatural;
+using testing::ToMpz;
+
+struct MethodCase {
+  std::string name;
+  MultiplyCutoffs cutoffs;
+};
+
+void PrintTo(const MethodCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+constexpr std::size_t kNever = 1 << 30;
+
+const std::vector<MethodCase> kMethodCases = {
+    {"Toom4FromTheSmallest",
+     {.karatsuba = 2,
+      .squareKaratsuba = 2,
+      .toom3 = 5,
+      .toom4 = 7,
+      .squareToom3 = 5,
+      .squareToom4 = 7,
+      .toom42 = 4}},
+    {"Toom4OverKaratsuba",
+     {.karatsuba = 3,
+      .squareKaratsuba = 3,
+      .toom3 = kNever,
+      .toom4 = 10,
+      .squareToom3 = kNever,
+      .squareToom4 = 10,
+      .toom42 = kNever}},
+    {"Toom3OverSchoolbook",
+     {.karatsuba = 4,
+      .squareKaratsuba = 4,
+      .toom3 = 5,
+      .toom4 = kNever,
+      .squareToom3 = 5,
+      .squareToom4 = kNever,
+      .toom42 = 6}},
+    {"EachInTurn",
+     {.karatsuba = 4,
+      .squareKaratsuba = 5,
+      .toom3 = 12,
+      .toom4 = 30,
+      .squareToom3 = 14,
+      .squareToom4 = 36,
+      .toom42 = 20}},
+    {"Default", {}},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<MethodCase>& info) {
+  return info.param.name;
+}
+
+Natural GmpProduct(const Natural& a, const Natural& b) {
+  Mpz x, y, p;
+  ToMpz(a, x);
+  ToMpz(b, y);
+  mpz_mul(p.get(), x.get(), y.get());
+  return FromMpz(p);
+}
+
+Natural AllOnes(std::size_t words) {
+  return Natural{std::vector<Word>(words, ~Word{0})};
+}
+
+class MultiplyTest : public ::testing::TestWithParam<MethodCase> {
+ protected:
+  std::mt19937_64 random_{20261223};
+  const MultiplyCutoffs& cutoffs() const { return GetParam().cutoffs; }
+};
+
+TEST_P(MultiplyTest, BalancedProductsMatchGmp) {
+  for (std::size_t n = 1; n <= 160; ++n) {
+    const Natural a = RandomNatural(random_, n), b = RandomNatural(random_, n);
+    Natural p;
+    Multiply(a, b, p, cutoffs());
+    ASSERT_EQ(p.words, GmpProduct(a, b).words) << n << " words";
+  }
+}
+
+TEST_P(MultiplyTest, SquaresMatchGmp) {
+  for (std::size_t n = 1; n <= 160; ++n) {
+    const Natural a = RandomNatural(random_, n);
+    Natural p;
+    Square(a, p, cutoffs());
+    ASSERT_EQ(p.words, GmpProduct(a, a).words) << n << " words";
+  }
+}
+
+// (2^(64 n) - 1)^2 and (2^(64 n) - 1)(2^(64 n) - 2): every evaluation at its
+// largest, every coefficient's carry running to the top.
+TEST_P(MultiplyTest, AllOnesOperandsCarryThroughEveryWord) {
+  for (std::size_t n = 1; n <= 100; ++n) {
+    const Natural a = AllOnes(n);
+    Natural b = a;
+    b.words[0] -= 1;
+    Natural p, q;
+    Multiply(a, b, p, cutoffs());
+    ASSERT_EQ(p.words, GmpProduct(a, b).words) << n << " words";
+    Square(a, q, cutoffs());
+    ASSERT_EQ(q.words, GmpProduct(a, a).words) << n << " words";
+  }
+}
+
+// Operands whose pieces are all ones against ones that are all zeros but one
+// word: the values at the negative points change sign piece by piece.
+TEST_P(MultiplyTest, PiecesOfOppositeSizesMatchGmp) {
+  for (std::size_t n : {13, 28, 29, 31, 40, 61, 97}) {
+    for (std::size_t piece = 0; piece < 4; ++piece) {
+      Natural a = AllOnes(n), b = AllOnes(n);
+      const std::size_t k = (n + 3) / 4;
+      for (std::size_t i = piece * k; i < std::min(n - 1, (piece + 1) * k); ++i) a.words[i] = 0;
+      for (std::size_t i = 0; i + 1 < n; i += 1 + piece) b.words[i] = 0;
+      Natural p, q;
+      Multiply(a, b, p, cutoffs());
+      ASSERT_EQ(p.words, GmpProduct(a, b).words) << n << " words, piece " << piece;
+      Square(a, q, cutoffs());
+      ASSERT_EQ(q.words, GmpProduct(a, a).words) << n << " words, piece " << piece;
+    }
+  }
+}
+
+TEST_P(MultiplyTest, UnbalancedProductsMatchGmp) {
+  for (std::size_t an : {17, 64, 151, 400}) {
+    for (std::size_t bn : {1, 5, 9, 16, 33, 75, 76, 150}) {
+      if (bn > an) continue;
+      const Natural a = RandomNatural(random_, an), b = RandomNatural(random_, bn);
+      Natural p;
+      Multiply(a, b, p, cutoffs());
+      ASSERT_EQ(p.words, GmpProduct(a, b).words) << an << " x " << bn;
+    }
+  }
+}
+
+// Products of two to one and a little more, which Toom-4.2 cuts in four and
+// two pieces: every top piece from one word to a whole one, on random
+// operands and on all-ones ones.
+TEST_P(MultiplyTest, TwoToOneProductsMatchGmp) {
+  for (std::size_t bn = 2; bn <= 90; ++bn) {
+    for (std::size_t an : {2 * bn - 1, 2 * bn, 2 * bn + 1, 5 * bn / 2}) {
+      const Natural a = RandomNatural(random_, an), b = RandomNatural(random_, bn);
+      Natural p;
+      Multiply(a, b, p, cutoffs());
+      ASSERT_EQ(p.words, GmpProduct(a, b).words) << an << " x " << bn;
+      const Natural ones = AllOnes(an), shortOnes = AllOnes(bn);
+      Multiply(ones, shortOnes, p, cutoffs());
+      ASSERT_EQ(p.words, GmpProduct(ones, shortOnes).words) << an << " x " << bn << ", all ones";
+    }
+  }
+}
+
+TEST_P(MultiplyTest, LargeProductsMatchGmp) {
+  for (std::size_t n : {1000, 1701, 3400}) {
+    const Natural a = RandomNatural(random_, n), b = RandomNatural(random_, n);
+    Natural p, q;
+    Multiply(a, b, p, cutoffs());
+    ASSERT_EQ(p.words, GmpProduct(a, b).words) << n << " words";
+    Square(a, q, cutoffs());
+    ASSERT_EQ(q.words, GmpProduct(a, a).words) << n << " words";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, MultiplyTest, ::testing::ValuesIn(kMethodCases), CaseName);
+
+}  // namespace
+}  // namespace tessarin
