@@ -39,14 +39,17 @@ test:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # --- Benchmarks ---------------------------------------------------------------
-# In a Release build of their own: ConvertNumber in process, then the whole
-# program against its peers (bench/compare.py).
+# In a Release build of their own: ConvertNumber in process, the products and
+# divisions beside GMP's, then the whole program against its peers
+# (bench/compare.py).
 bench:
 	@$(DEPS) bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_BENCH=ON \
 	  -DTESSARIN_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bench/tessarin_convert_bench
+	./build-bench/bench/tessarin_kernels_bench --benchmark_repetitions=15 \
+	  --benchmark_report_aggregates_only=true
 	python3 bench/compare.py --program build-bench/tessarin --peer build-bench/bench/gmp_peer \
 	  --spawn build-bench/bench/spawn
 

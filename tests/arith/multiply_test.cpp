@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "arith/natural.h"
-#include "gmp_oracle.h"
+#include "oracle.h"
 
 namespace tessarin {
 namespace {
 
-using testing::FromMpz;
-using testing::Mpz;
-using testing::RandomNatural;
-using testing::ToMpz;
+using oracle::FromMpz;
+using oracle::Mpz;
+using oracle::RandomNatural;
+using oracle::ToMpz;
 
 struct MethodCase {
   std::string name;
