@@ -1,10 +1,46 @@
 #include "front/access_code.h"
 
-#include <algorithm>
+#include <string_view>
 
 #include "base/stop.h"
 
 namespace tessarin {
+namespace {
+
+// Whether text holds a character that a terminal may take as a control: a C0
+// byte or DEL; a C1 control written in UTF-8 (U+0080 to U+009F); or a byte
+// from 0x80 to 0x9F outside a UTF-8 sequence, which a terminal of 8-bit
+// controls reads as one (0x9B opens an escape sequence there).
+bool HoldsControl(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = text[i];
+    if (c < 0x20 || c == 0x7f) return true;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = c >= 0xc2 && c <= 0xdf   ? 2
+                               : c >= 0xe0 && c <= 0xef ? 3
+                               : c >= 0xf0 && c <= 0xf4 ? 4
+                                                        : 0;
+    std::size_t follow = 1;
+    while (length != 0 && follow < length && i + follow < text.size() &&
+           (static_cast<unsigned char>(text[i + follow]) & 0xc0) == 0x80) {
+      ++follow;
+    }
+    if (length != 0 && follow == length) {
+      if (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) return true;
+      i += length;
+    } else {
+      if (c <= 0x9f) return true;
+      ++i;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 std::optional<std::string> CodeLine(const char* value) {
   if (value == nullptr) return std::nullopt;
@@ -20,8 +56,7 @@ ExpectedCode AccessCode(const char* setting) {
   std::string code = CodeLine(setting).value_or("");
   if (code.empty()) return {std::string(kDefaultAccessCode), {}};
   const std::string unusable = std::string(kAccessCodeSetting) + " is not a usable access code: ";
-  const auto is_control = [](unsigned char c) { return c < 0x20 || c == 0x7f; };
-  if (std::any_of(code.begin(), code.end(), is_control)) {
+  if (HoldsControl(code)) {
     return {{}, unusable + "it holds a control character"};
   }
   if (code.size() > kMaxText) return {{}, unusable + "it has more than 32,767 characters"};

@@ -44,6 +44,21 @@ const SettingCase kSettingCases[] = {
     {"Tab", "4\t2", "", kUnusable + "it holds a control character"},
     {"EscapeSequence", "\x1b[2J42", "", kUnusable + "it holds a control character"},
     {"Delete", "42\x7f", "", kUnusable + "it holds a control character"},
+    {"EightBitEscape",
+     "42\x9b"
+     "31m",
+     "", kUnusable + "it holds a control character"},
+    {"ControlInUtf8",
+     "42\xc2\x9b"
+     "31m",
+     "", kUnusable + "it holds a control character"},
+    {"LettersInUtf8Kept",
+     "\xc3\xa9\xe2\x82\xac"
+     "42",
+     "\xc3\xa9\xe2\x82\xac"
+     "42",
+     ""},
+    {"HighByteOutsideUtf8Kept", "42\xe9", "42\xe9", ""},
     {"OverTheTextLimit", std::string(32768, '7'), "",
      kUnusable + "it has more than 32,767 characters"},
 };
