@@ -44,8 +44,13 @@ env -u NO_COLOR TERM=xterm xterm -geometry 80x24+0+0 -fa "DejaVu Sans Mono" -fs 
   -title tessarin -xrm "XTerm*scrollBar: false" -xrm "XTerm*internalBorder: 8" "${resources[@]}" \
   -e sh -c '"$0"; echo $? >"$1"; exec sleep 600' "$program" "$scratch/ended" 2>"$scratch/xterm.log" &
 pids+=($!)
-window=$(xdotool search --sync --name '^tessarin$' | head -n 1)
-xdotool windowfocus --sync "$window"
+# Found once it is mapped: focusing a window that is not yet viewable fails,
+# and on a busy machine xterm may name its window before it maps it.
+window=$(xdotool search --sync --onlyvisible --name '^tessarin$' | head -n 1)
+for _ in $(seq 50); do
+  xdotool windowfocus --sync "$window" 2>/dev/null && break
+  sleep 0.1
+done
 sleep 1  # the title screen and the first prompt
 
 for answer in ff 16 10; do
