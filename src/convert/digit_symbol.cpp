@@ -7,6 +7,9 @@
 namespace tessarin {
 namespace {
 
+// A letter's value is its code less this: 'A' is 10.
+constexpr int kLetterOffset = 'A' - 10;
+
 // Reads a value text as a signed decimal number: leading blanks, an optional
 // sign, then digits up to the first other character. Saturates far outside the
 // byte range, which is all the caller needs to know.
@@ -34,13 +37,13 @@ void DigitSymbol(const std::string& mode, const std::string& in, std::string& ou
       return;
     }
     const int upper = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : static_cast<unsigned char>(c);
-    out = std::to_string(upper - 55);
+    out = std::to_string(upper - kLetterOffset);
   } else if (mode == "Other Base") {
     if (in.size() == 1) {
       out = in;
       return;
     }
-    const long code = ReadDecimal(in) + 55;
+    const long code = ReadDecimal(in) + kLetterOffset;
     if (code < 0 || code > 255) RaiseStop(kIllegalFunctionCall);
     out = std::string(1, static_cast<char>(code));
   }

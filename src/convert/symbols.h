@@ -47,9 +47,6 @@ constexpr char SymbolOf(std::uint8_t value) {
 constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
-constexpr bool IsUpperLetter(char c) {
-  return c >= 'A' && c <= 'Z';
-}
 
 // Value of a text of digits, for any length: leading zeros count nothing, and
 // anything above 36 reads as 37, the first value out of range; so does a text
