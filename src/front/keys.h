@@ -31,6 +31,43 @@ enum class Key {
   kUnknown,  // any other key: the bell, never inserted
 };
 
+// The editor's key for a control character, as a terminal sends it or a
+// console's key event carries it (Ctrl+A is 1); kUnknown for the others.
+constexpr Key ControlKey(unsigned code) {
+  switch (code) {
+    case 0x01:
+      return Key::kHome;  // Ctrl+A
+    case 0x02:
+      return Key::kLeft;  // Ctrl+B
+    case 0x03:
+      return Key::kBreak;  // Ctrl+C
+    case 0x04:
+      return Key::kDeleteOrEnd;  // Ctrl+D
+    case 0x05:
+      return Key::kEnd;  // Ctrl+E
+    case 0x06:
+      return Key::kRight;  // Ctrl+F
+    case 0x08:
+      return Key::kBackspace;  // Ctrl+H
+    case 0x09:
+      return Key::kTab;
+    case 0x0a:
+      return Key::kEnter;
+    case 0x0b:
+      return Key::kDeleteToEnd;  // Ctrl+K
+    case 0x0d:
+      return Key::kEnter;
+    case 0x15:
+      return Key::kClearLine;  // Ctrl+U
+    case 0x1a:
+      return Key::kSuspend;  // Ctrl+Z
+    case 0x7f:
+      return Key::kBackspace;
+    default:
+      return Key::kUnknown;
+  }
+}
+
 struct KeyPress {
   Key key = Key::kUnknown;
   char character = 0;

@@ -30,41 +30,6 @@ constexpr std::pair<std::string_view, Key> kEscapeKeys[] = {
     {"[1;5F", Key::kEnd},      {"[L", Key::kInsert},
 };
 
-constexpr Key ControlKey(unsigned char byte) {
-  switch (byte) {
-    case 0x01:
-      return Key::kHome;  // Ctrl+A
-    case 0x02:
-      return Key::kLeft;  // Ctrl+B
-    case 0x03:
-      return Key::kBreak;  // Ctrl+C
-    case 0x04:
-      return Key::kDeleteOrEnd;  // Ctrl+D
-    case 0x05:
-      return Key::kEnd;  // Ctrl+E
-    case 0x06:
-      return Key::kRight;  // Ctrl+F
-    case 0x08:
-      return Key::kBackspace;  // Ctrl+H
-    case 0x09:
-      return Key::kTab;
-    case 0x0a:
-      return Key::kEnter;
-    case 0x0b:
-      return Key::kDeleteToEnd;  // Ctrl+K
-    case 0x0d:
-      return Key::kEnter;
-    case 0x15:
-      return Key::kClearLine;  // Ctrl+U
-    case 0x1a:
-      return Key::kSuspend;  // Ctrl+Z
-    case 0x7f:
-      return Key::kBackspace;
-    default:
-      return Key::kUnknown;
-  }
-}
-
 // The length of a control sequence Esc [ params final, or 0 if cut off.
 std::size_t CsiLength(std::string_view bytes) {
   for (std::size_t i = 2; i < bytes.size(); ++i) {

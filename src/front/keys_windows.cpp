@@ -18,33 +18,6 @@ constexpr auto kInput = descriptors::Stream::kInput;
 // handler's thread gets to report the Ctrl+C that ended the read.
 constexpr DWORD kInterruptGraceMs = 100;
 
-constexpr Key ControlKey(wchar_t code) {
-  switch (code) {
-    case 0x01:
-      return Key::kHome;  // Ctrl+A
-    case 0x02:
-      return Key::kLeft;  // Ctrl+B
-    case 0x03:
-      return Key::kBreak;  // Ctrl+C
-    case 0x04:
-      return Key::kDeleteOrEnd;  // Ctrl+D
-    case 0x05:
-      return Key::kEnd;  // Ctrl+E
-    case 0x06:
-      return Key::kRight;  // Ctrl+F
-    case 0x08:
-      return Key::kBackspace;  // Ctrl+H
-    case 0x0b:
-      return Key::kDeleteToEnd;  // Ctrl+K
-    case 0x15:
-      return Key::kClearLine;  // Ctrl+U
-    case 0x1a:
-      return Key::kSuspend;  // Ctrl+Z
-    default:
-      return Key::kUnknown;
-  }
-}
-
 bool IsModifier(WORD key) {
   switch (key) {
     case VK_SHIFT:
