@@ -95,6 +95,7 @@ void MultiplyByPower(const Natural& a, const Natural& power, Natural& out,
   const std::size_t z = TrailingZeroWords(power);
   const Word* odd = power.words.data() + z;
   const std::size_t oddSize = power.words.size() - z, size = a.words.size();
+  out.words.reserve(z + size + oddSize + 1);  // and the word of carry that AddInto adds
   out.words.assign(z + size + oddSize, 0);
   const MultiplyCutoffs usable = detail::Usable(cutoffs);
   if (size >= oddSize) {
@@ -280,6 +281,7 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
   rest.assign(y.words.begin(), y.words.end());
   auto& groups = scratch.groups;
   groups.clear();
+  groups.reserve(2 * rest.size() + 1);  // a group per 63 bits at least, and a sweep past the top
   std::size_t size = rest.size();
   while (size > 1) {  // two groups a sweep, their chains of steps side by side
     Word low = 0, high = 0;
