@@ -89,10 +89,10 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
     detail::DivideBarrett(y.data(), m + 1, q, d, scratch.window, scratch.work);
   }
   SetRemainder(a, d, y.data(), remainder);  // the low n words of y; before a may change
-  // The quotient's words change places with the buffer: no copy, and the
-  // quotient's old buffer serves the next division.
-  q.resize(detail::TrimmedSize(q.data(), q.size()));
-  quotient.words.swap(q);
+  // Copied, not swapped: each buffer keeps the capacity it grew to, so that a
+  // caller dividing again and again stops allocating after its largest case.
+  quotient.words.assign(
+      q.begin(), q.begin() + static_cast<std::ptrdiff_t>(detail::TrimmedSize(q.data(), q.size())));
 }
 
 void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder) {

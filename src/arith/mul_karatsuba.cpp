@@ -2,7 +2,7 @@
 // term a0 b1 + a1 b0 is a0 b0 + a1 b1 - (a0 - a1)(b0 - b1), three half-size
 // products in place of four. The differences are taken as magnitudes with
 // their signs, so every piece stays a natural number. Scratch comes from one
-// buffer that the caller sizes by KaratsubaScratch.
+// buffer that the caller sizes by BalancedScratch or ProductScratch.
 #include <algorithm>
 #include <cassert>
 
@@ -10,16 +10,6 @@
 #include "arith/words_internal.h"
 
 namespace tessarin::detail {
-
-std::size_t KaratsubaScratch(std::size_t n, std::size_t cutoff) {
-  std::size_t words = 0;
-  while (n >= cutoff) {
-    const std::size_t half = n - n / 2;  // the larger half, which the recursion takes
-    words += 4 * half + 1;
-    n = half;
-  }
-  return words;
-}
 
 void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_t tn) {
   tn = std::min(TrimmedSize(t, tn), rn - h);  // the true product fits in rn words
@@ -67,7 +57,7 @@ void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* 
   const bool negativeB = AbsoluteDifference(db, b, h, b + h, bHigh);
   MultiplyBalanced(middle, da, db, h, next, cutoffs);
   MultiplyBalanced(r, a, b, h, next, cutoffs);
-  MultiplyWords(r + 2 * h, a + h, aHigh, b + h, bHigh, cutoffs);
+  MultiplyWords(r + 2 * h, a + h, aHigh, b + h, bHigh, next, cutoffs);
   KaratsubaCombine(r, an + bn, h, aHigh + bHigh, middle, negativeA == negativeB, da);
 }
 

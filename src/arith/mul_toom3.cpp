@@ -8,11 +8,10 @@
 
 namespace tessarin::detail {
 
-void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n,
+void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n, Word* work,
                    const MultiplyCutoffs& cutoffs) {
   const std::size_t k = (n + 2) / 3, s = n - 2 * k, e = k + 1;
-  Scratch work(12 * e + KaratsubaScratch(e, cutoffs.karatsuba));
-  Word* a1 = work.data();
+  Word* a1 = work;  // 12e words, then the scratch of the products
   Word* am1 = a1 + e;
   Word* a2 = am1 + e;
   Word* b1 = a2 + e;

@@ -8,11 +8,10 @@
 
 namespace tessarin::detail {
 
-void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n,
+void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n, Word* work,
                    const MultiplyCutoffs& cutoffs) {
   const std::size_t k = (n + 3) / 4, s = n - 3 * k, e = k + 1, w = 2 * e;
-  Scratch work(10 * e + 5 * w + w + KaratsubaScratch(e, cutoffs.karatsuba));
-  Word* at = work.data();
+  Word* at = work;  // 10e + 6w words, then the scratch of the products
   const Toom4Values x{at, at + e, at + 2 * e, at + 3 * e, at + 4 * e};
   const Toom4Values y{at + 5 * e, at + 6 * e, at + 7 * e, at + 8 * e, at + 9 * e};
   Word* products = at + 10 * e;

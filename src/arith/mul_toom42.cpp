@@ -16,10 +16,9 @@ std::size_t Toom42Piece(std::size_t an, std::size_t bn) {
 }
 
 void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                    const MultiplyCutoffs& cutoffs) {
+                    Word* work, const MultiplyCutoffs& cutoffs) {
   const std::size_t k = Toom42Piece(an, bn), sa = an - 3 * k, sb = bn - k, e = k + 1;
-  Scratch work(12 * e + KaratsubaScratch(e, cutoffs.karatsuba));
-  Word* a1 = work.data();
+  Word* a1 = work;  // 12e words, then the scratch of the products
   Word* am1 = a1 + e;
   Word* a2 = am1 + e;
   Word* b1 = a2 + e;
@@ -36,9 +35,9 @@ void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::
   MultiplyBalanced(v2, a2, b2, e, scratch, cutoffs);
   MultiplyBalanced(r, a, b, k, scratch, cutoffs);  // v0
   if (sa >= sb) {                                  // vinf
-    MultiplyWords(r + 4 * k, a + 3 * k, sa, b + k, sb, cutoffs);
+    MultiplyWords(r + 4 * k, a + 3 * k, sa, b + k, sb, scratch, cutoffs);
   } else {
-    MultiplyWords(r + 4 * k, b + k, sb, a + 3 * k, sa, cutoffs);
+    MultiplyWords(r + 4 * k, b + k, sb, a + 3 * k, sa, scratch, cutoffs);
   }
   std::fill(r + 2 * k, r + 4 * k, Word{0});
   InterpolateToom3(r, k, sa + sb, v1, vm1, negative, v2);

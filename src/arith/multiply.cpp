@@ -1,8 +1,9 @@
 // The entry points of multiplication and squaring and the choice of method by
 // the operands' sizes and the cutoffs: schoolbook, Karatsuba, Toom-3, Toom-4,
 // and Toom-4.2 for products of about two to one.
-// The entry points size the Karatsuba scratch once per call; each Toom step
-// takes its own. Unbalanced products are cut into balanced blocks.
+// One scratch buffer serves a whole product: the entry points size it by the
+// recursion's deepest path, or take the caller's. Unbalanced products are cut
+// into balanced blocks.
 #include <algorithm>
 #include <cassert>
 #include <vector>
@@ -21,14 +22,83 @@ MultiplyCutoffs Usable(const MultiplyCutoffs& cutoffs) {
   return usable;
 }
 
+namespace {
+
+// The Karatsuba and Toom steps' own words: the operands' differences or
+// values and the products at the points, ahead of the scratch they pass on.
+std::size_t KaratsubaWords(std::size_t n) {
+  return 4 * (n - n / 2) + 1;
+}
+
+bool TakesToom4(std::size_t n, std::size_t cutoff) {
+  return n >= cutoff && ToomFits(n, 4);
+}
+
+bool TakesToom3(std::size_t n, std::size_t cutoff) {
+  return n >= cutoff && ToomFits(n, 3);
+}
+
+bool TakesToom42(std::size_t an, std::size_t bn, const MultiplyCutoffs& cutoffs) {
+  return bn >= cutoffs.toom42 && 2 * an <= 5 * bn && Toom42Piece(an, bn) != 0;
+}
+
+}  // namespace
+
+std::size_t BalancedScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
+  if (n < cutoffs.karatsuba) return 0;
+  if (TakesToom4(n, cutoffs.toom4) || TakesToom3(n, cutoffs.toom3)) {
+    const bool four = TakesToom4(n, cutoffs.toom4);
+    const std::size_t parts = four ? 4 : 3, k = (n + parts - 1) / parts, e = k + 1;
+    const std::size_t s = n - (parts - 1) * k;
+    const std::size_t below = std::max(
+        {BalancedScratch(e, cutoffs), BalancedScratch(k, cutoffs), BalancedScratch(s, cutoffs)});
+    return (four ? 22 * e : 12 * e) + below;
+  }
+  const std::size_t low = n - n / 2;
+  return KaratsubaWords(n) +
+         std::max(BalancedScratch(low, cutoffs), BalancedScratch(n / 2, cutoffs));
+}
+
+std::size_t SquareScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
+  if (n < cutoffs.squareKaratsuba) return 0;
+  if (TakesToom4(n, cutoffs.squareToom4) || TakesToom3(n, cutoffs.squareToom3)) {
+    const bool four = TakesToom4(n, cutoffs.squareToom4);
+    const std::size_t parts = four ? 4 : 3, k = (n + parts - 1) / parts, e = k + 1;
+    const std::size_t s = n - (parts - 1) * k;
+    const std::size_t below =
+        std::max({SquareScratch(e, cutoffs), SquareScratch(k, cutoffs), SquareScratch(s, cutoffs)});
+    return (four ? 17 * e : 9 * e) + below;
+  }
+  const std::size_t low = n - n / 2;
+  return KaratsubaWords(n) + std::max(SquareScratch(low, cutoffs), SquareScratch(n / 2, cutoffs));
+}
+
+std::size_t ProductScratch(std::size_t an, std::size_t bn, const MultiplyCutoffs& cutoffs) {
+  if (bn < cutoffs.karatsuba) return 0;
+  if (an == bn) return BalancedScratch(bn, cutoffs);
+  if (bn > an - an / 2) {
+    const std::size_t h = an - an / 2;
+    return KaratsubaWords(an) +
+           std::max(BalancedScratch(h, cutoffs), ProductScratch(an - h, bn - h, cutoffs));
+  }
+  if (TakesToom42(an, bn, cutoffs)) {
+    const std::size_t k = Toom42Piece(an, bn), e = k + 1, sa = an - 3 * k, sb = bn - k;
+    return 12 * e + std::max({BalancedScratch(e, cutoffs), BalancedScratch(k, cutoffs),
+                              ProductScratch(std::max(sa, sb), std::min(sa, sb), cutoffs)});
+  }
+  const std::size_t rest = an % bn;  // the last block, shorter than bn
+  const std::size_t tail = rest == 0 ? 0 : ProductScratch(bn, rest, cutoffs);
+  return 2 * bn + std::max(BalancedScratch(bn, cutoffs), tail);
+}
+
 void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
                       const MultiplyCutoffs& cutoffs) {
   if (n < cutoffs.karatsuba) {
     MultiplySchoolbook(r, a, n, b, n);
-  } else if (n >= cutoffs.toom4 && ToomFits(n, 4)) {
-    MultiplyToom4(r, a, b, n, cutoffs);
-  } else if (n >= cutoffs.toom3 && ToomFits(n, 3)) {
-    MultiplyToom3(r, a, b, n, cutoffs);
+  } else if (TakesToom4(n, cutoffs.toom4)) {
+    MultiplyToom4(r, a, b, n, scratch, cutoffs);
+  } else if (TakesToom3(n, cutoffs.toom3)) {
+    MultiplyToom3(r, a, b, n, scratch, cutoffs);
   } else {
     MultiplyKaratsuba(r, a, b, n, scratch, cutoffs);
   }
@@ -38,65 +108,68 @@ void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
                     const MultiplyCutoffs& cutoffs) {
   if (n < cutoffs.squareKaratsuba) {
     SquareSchoolbook(r, a, n);
-  } else if (n >= cutoffs.squareToom4 && ToomFits(n, 4)) {
-    SquareToom4(r, a, n, cutoffs);
-  } else if (n >= cutoffs.squareToom3 && ToomFits(n, 3)) {
-    SquareToom3(r, a, n, cutoffs);
+  } else if (TakesToom4(n, cutoffs.squareToom4)) {
+    SquareToom4(r, a, n, scratch, cutoffs);
+  } else if (TakesToom3(n, cutoffs.squareToom3)) {
+    SquareToom3(r, a, n, scratch, cutoffs);
   } else {
     SquareKaratsuba(r, a, n, scratch, cutoffs);
   }
 }
 
+// The blocks' products go to the first 2 bn words of scratch, their own
+// scratch after them.
 void MultiplyUnbalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
                         Word* scratch, const MultiplyCutoffs& cutoffs) {
-  MultiplyBalanced(r, a, b, bn, scratch, cutoffs);
-  Word* block = scratch + KaratsubaScratch(bn, cutoffs.karatsuba);
+  Word* block = scratch;
+  Word* next = scratch + 2 * bn;
+  MultiplyBalanced(r, a, b, bn, next, cutoffs);
   std::size_t offset = bn;
   for (; offset + bn <= an; offset += bn) {
-    MultiplyBalanced(block, a + offset, b, bn, block + 2 * bn, cutoffs);
+    MultiplyBalanced(block, a + offset, b, bn, next, cutoffs);
     std::copy(block + bn, block + 2 * bn, r + offset + bn);
     AddLonger(r + offset, r + offset, 2 * bn, block, bn);
   }
   if (offset < an) {
     const std::size_t rest = an - offset;  // 0 < rest < bn
-    std::vector<Word> tail(bn + rest);
-    MultiplyWords(tail.data(), b, bn, a + offset, rest, cutoffs);
-    std::copy(tail.begin() + static_cast<std::ptrdiff_t>(bn), tail.end(), r + offset + bn);
-    AddLonger(r + offset, r + offset, bn + rest, tail.data(), bn);
+    MultiplyWords(block, b, bn, a + offset, rest, next, cutoffs);
+    std::copy(block + bn, block + bn + rest, r + offset + bn);
+    AddLonger(r + offset, r + offset, bn + rest, block, bn);
   }
 }
 
 void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                   const MultiplyCutoffs& given) {
+                   Word* scratch, const MultiplyCutoffs& given) {
   assert(an >= bn && bn >= 1);
   const MultiplyCutoffs cutoffs = Usable(given);
-  const std::size_t cutoff = cutoffs.karatsuba;
-  if (bn < cutoff) {
+  if (bn < cutoffs.karatsuba) {
     MultiplySchoolbook(r, a, an, b, bn);
-    return;
-  }
-  if (an == bn) {
-    Scratch scratch(KaratsubaScratch(bn, cutoff));
-    MultiplyBalanced(r, a, b, bn, scratch.data(), cutoffs);
+  } else if (an == bn) {
+    MultiplyBalanced(r, a, b, bn, scratch, cutoffs);
   } else if (bn > an - an / 2) {
-    Scratch scratch(KaratsubaScratch(an, cutoff));
-    MultiplyNearlyBalanced(r, a, an, b, bn, scratch.data(), cutoffs);
-  } else if (bn >= cutoffs.toom42 && 2 * an <= 5 * bn && Toom42Piece(an, bn) != 0) {
-    MultiplyToom42(r, a, an, b, bn, cutoffs);
+    MultiplyNearlyBalanced(r, a, an, b, bn, scratch, cutoffs);
+  } else if (TakesToom42(an, bn, cutoffs)) {
+    MultiplyToom42(r, a, an, b, bn, scratch, cutoffs);
   } else {
-    Scratch scratch(KaratsubaScratch(bn, cutoff) + 2 * bn + KaratsubaScratch(bn, cutoff));
-    MultiplyUnbalanced(r, a, an, b, bn, scratch.data(), cutoffs);
+    MultiplyUnbalanced(r, a, an, b, bn, scratch, cutoffs);
   }
 }
 
-void SquareWords(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& given) {
+void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
+                   const MultiplyCutoffs& cutoffs) {
+  Scratch scratch(ProductScratch(an, bn, Usable(cutoffs)));
+  MultiplyWords(r, a, an, b, bn, scratch.data(), cutoffs);
+}
+
+void SquareWords(Word* r, const Word* a, std::size_t n, Word* scratch,
+                 const MultiplyCutoffs& given) {
   const MultiplyCutoffs cutoffs = Usable(given);
-  if (n < cutoffs.squareKaratsuba) {
-    SquareSchoolbook(r, a, n);
-    return;
-  }
-  Scratch scratch(KaratsubaScratch(n, cutoffs.squareKaratsuba));
-  SquareBalanced(r, a, n, scratch.data(), cutoffs);
+  SquareBalanced(r, a, n, scratch, cutoffs);
+}
+
+void SquareWords(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs) {
+  Scratch scratch(SquareScratch(n, Usable(cutoffs)));
+  SquareWords(r, a, n, scratch.data(), cutoffs);
 }
 
 }  // namespace detail

@@ -42,8 +42,22 @@ void MultiplySchoolbook(Word* r, const Word* a, std::size_t an, const Word* b, s
 // squares of the words.
 void SquareSchoolbook(Word* r, const Word* a, std::size_t n);
 
-// Scratch words that a balanced Karatsuba product or square of n words needs.
-std::size_t KaratsubaScratch(std::size_t n, std::size_t cutoff);
+// Scratch words that MultiplyBalanced and SquareBalanced of n words need,
+// and MultiplyWords of an by bn words: the largest that any path of the
+// recursion under these cutoffs takes, so that one buffer serves the whole
+// product. cutoffs are Usable.
+std::size_t BalancedScratch(std::size_t n, const MultiplyCutoffs& cutoffs);
+std::size_t SquareScratch(std::size_t n, const MultiplyCutoffs& cutoffs);
+std::size_t ProductScratch(std::size_t an, std::size_t bn, const MultiplyCutoffs& cutoffs);
+
+// MultiplyWords and SquareWords with the caller's scratch, of
+// ProductScratch(an, bn, Usable(cutoffs)) and SquareScratch(n,
+// Usable(cutoffs)) words: a caller that multiplies again and again sizes one
+// buffer once and allocates nothing per product.
+void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
+                   Word* scratch, const MultiplyCutoffs& cutoffs);
+void SquareWords(Word* r, const Word* a, std::size_t n, Word* scratch,
+                 const MultiplyCutoffs& cutoffs);
 
 // Adds the middle term t (tn words) into r at word offset h, r being rn words.
 void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_t tn);
@@ -57,7 +71,7 @@ void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, std::size_t highWo
 
 // r (2n words) = a * b, both n words: schoolbook below the Karatsuba cutoff,
 // then Karatsuba, Toom-3 and Toom-4 as the cutoffs say. scratch holds
-// KaratsubaScratch(n, cutoffs.karatsuba) words; cutoffs are Usable.
+// BalancedScratch(n, cutoffs) words; cutoffs are Usable.
 void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
                       const MultiplyCutoffs& cutoffs);
 
@@ -66,12 +80,12 @@ void MultiplyKaratsuba(Word* r, const Word* a, const Word* b, std::size_t n, Wor
                        const MultiplyCutoffs& cutoffs);
 
 // r (an + bn words) = a * b for an >= bn > an - an / 2. scratch holds
-// KaratsubaScratch(an) words.
+// ProductScratch(an, bn) words.
 void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
                             Word* scratch, const MultiplyCutoffs& cutoffs);
 
 // r (an + bn words) = a * b for an >= bn, by balanced blocks of bn words of a.
-// scratch holds KaratsubaScratch(bn) + 2 bn + KaratsubaScratch(bn) words.
+// scratch holds ProductScratch(an, bn) words.
 void MultiplyUnbalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
                         Word* scratch, const MultiplyCutoffs& cutoffs);
 
@@ -79,14 +93,14 @@ void MultiplyUnbalanced(Word* r, const Word* a, std::size_t an, const Word* b, s
 // of at least one word, as Toom-3 (parts 3) and Toom-4 (parts 4) need.
 bool ToomFits(std::size_t n, std::size_t parts);
 
-// r (2n words) = a * b, both n words with ToomFits(n, 3), by Toom-3; it takes
-// its own scratch.
-void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n,
+// r (2n words) = a * b, both n words with ToomFits(n, 3), by Toom-3; scratch
+// holds BalancedScratch(n) words.
+void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
                    const MultiplyCutoffs& cutoffs);
 
-// r (2n words) = a * b, both n words with ToomFits(n, 4), by Toom-4; it takes
-// its own scratch.
-void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n,
+// r (2n words) = a * b, both n words with ToomFits(n, 4), by Toom-4; scratch
+// holds BalancedScratch(n) words.
+void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
                    const MultiplyCutoffs& cutoffs);
 
 // The piece size of a Toom-4.2 product of an by bn words, or 0 where the cut
@@ -95,13 +109,13 @@ std::size_t Toom42Piece(std::size_t an, std::size_t bn);
 
 // r (an + bn words) = a * b by Toom-4.2, for Toom42Piece(an, bn) > 0: five
 // products at 0, 1, -1, 2 and infinity, as many as Toom-3 has, and its
-// interpolation. It takes its own scratch.
+// interpolation. scratch holds ProductScratch(an, bn) words.
 void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                    const MultiplyCutoffs& cutoffs);
+                    Word* scratch, const MultiplyCutoffs& cutoffs);
 
 // r (2n words) = a * a: schoolbook below the square Karatsuba cutoff, then
 // Karatsuba, Toom-3 and Toom-4 as the square cutoffs say. scratch holds
-// KaratsubaScratch(n, cutoffs.squareKaratsuba) words; cutoffs are Usable.
+// SquareScratch(n, cutoffs) words; cutoffs are Usable.
 void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
                     const MultiplyCutoffs& cutoffs);
 
@@ -110,9 +124,12 @@ void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
 void SquareKaratsuba(Word* r, const Word* a, std::size_t n, Word* scratch,
                      const MultiplyCutoffs& cutoffs);
 
-// r (2n words) = a * a by Toom-3 (ToomFits(n, 3)) or Toom-4 (ToomFits(n, 4)).
-void SquareToom3(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs);
-void SquareToom4(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs);
+// r (2n words) = a * a by Toom-3 (ToomFits(n, 3)) or Toom-4 (ToomFits(n, 4));
+// scratch holds SquareScratch(n) words.
+void SquareToom3(Word* r, const Word* a, std::size_t n, Word* scratch,
+                 const MultiplyCutoffs& cutoffs);
+void SquareToom4(Word* r, const Word* a, std::size_t n, Word* scratch,
+                 const MultiplyCutoffs& cutoffs);
 
 // The Toom evaluations of x, cut in pieces of k words with a top piece of s
 // (0 < s <= k) words. Every value is k + 1 words; a value at a negative point

@@ -16,6 +16,7 @@
 // Trailing zero words of the powers (even bases) are kept out of products.
 #include "arith/radix.h"
 
+#include "arith/multiply_internal.h"
 #include "arith/radix_internal.h"
 #include "arith/words_internal.h"
 
@@ -86,7 +87,7 @@ std::size_t TrailingZeroWords(const Natural& x) {
 // out = a * power (out distinct from both), with the power's trailing zero
 // words left out of the product, in out's own buffer.
 void MultiplyByPower(const Natural& a, const Natural& power, Natural& out,
-                     const MultiplyCutoffs& cutoffs) {
+                     std::vector<Word>& scratch, const MultiplyCutoffs& cutoffs) {
   if (IsZero(a)) {
     out.words.clear();
     return;
@@ -94,11 +95,17 @@ void MultiplyByPower(const Natural& a, const Natural& power, Natural& out,
   const std::size_t z = TrailingZeroWords(power);
   const Word* odd = power.words.data() + z;
   const std::size_t oddSize = power.words.size() - z, size = a.words.size();
+  out.words.reserve(z + size + oddSize + 1);  // and the word of carry that AddInto adds
   out.words.assign(z + size + oddSize, 0);
+  const MultiplyCutoffs usable = detail::Usable(cutoffs);
   if (size >= oddSize) {
-    detail::MultiplyWords(out.words.data() + z, a.words.data(), size, odd, oddSize, cutoffs);
+    scratch.resize(std::max(scratch.size(), detail::ProductScratch(size, oddSize, usable)));
+    detail::MultiplyWords(out.words.data() + z, a.words.data(), size, odd, oddSize, scratch.data(),
+                          cutoffs);
   } else {
-    detail::MultiplyWords(out.words.data() + z, odd, oddSize, a.words.data(), size, cutoffs);
+    scratch.resize(std::max(scratch.size(), detail::ProductScratch(oddSize, size, usable)));
+    detail::MultiplyWords(out.words.data() + z, odd, oddSize, a.words.data(), size, scratch.data(),
+                          cutoffs);
   }
   Trim(out);
 }
@@ -122,6 +129,7 @@ struct RadixScratch {
   DivisionScratch division;
   std::vector<Word> rest;
   std::vector<Word> groups;
+  std::vector<Word> products;  // the joins' product scratch, grown to the largest
 };
 
 // P(i) has about 2^i words: this many serve numbers of up to 2^15 words (an
@@ -143,7 +151,10 @@ class PowerTable {
       const std::size_t z = TrailingZeroWords(last), oddSize = last.words.size() - z;
       Natural square;  // odd part squared, shifted up by the zero words twice
       square.words.assign(2 * last.words.size(), 0);
-      detail::SquareWords(square.words.data() + 2 * z, last.words.data() + z, oddSize, cutoffs_);
+      const std::size_t words = detail::SquareScratch(oddSize, detail::Usable(cutoffs_));
+      scratch_.resize(std::max(scratch_.size(), words));
+      detail::SquareWords(square.words.data() + 2 * z, last.words.data() + z, oddSize,
+                          scratch_.data(), cutoffs_);
       Trim(square);
       powers_.push_back(std::move(square));
     }
@@ -160,6 +171,7 @@ class PowerTable {
   MultiplyCutoffs cutoffs_;
   std::vector<Natural> powers_;
   std::vector<BigDivisor> divisors_;
+  std::vector<Word> scratch_;  // the squares', grown to the largest
 };
 
 // ---- Into a Natural ----
@@ -240,7 +252,7 @@ void DigitsToNaturalSplit(const DigitValue* d, std::size_t n, const Packing& p, 
   auto& [high, low] = scratch.levels[level];
   DigitsToNaturalSplit(d, n - lowLength, p, powers, cutoffs, scratch, high);
   DigitsToNaturalSplit(d + (n - lowLength), lowLength, p, powers, cutoffs, scratch, low);
-  MultiplyByPower(high, powers.Power(level), value, cutoffs.multiply);
+  MultiplyByPower(high, powers.Power(level), value, scratch.products, cutoffs.multiply);
   AddInto(value, low);
 }
 
@@ -269,6 +281,7 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
   rest.assign(y.words.begin(), y.words.end());
   auto& groups = scratch.groups;
   groups.clear();
+  groups.reserve(2 * rest.size() + 1);  // a group per 63 bits at least, and a sweep past the top
   std::size_t size = rest.size();
   while (size > 1) {  // two groups a sweep, their chains of steps side by side
     Word low = 0, high = 0;

@@ -8,10 +8,10 @@
 
 namespace tessarin::detail {
 
-void SquareToom3(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs) {
+void SquareToom3(Word* r, const Word* a, std::size_t n, Word* work,
+                 const MultiplyCutoffs& cutoffs) {
   const std::size_t k = (n + 2) / 3, s = n - 2 * k, e = k + 1;
-  Scratch work(9 * e + KaratsubaScratch(e, cutoffs.squareKaratsuba));
-  Word* a1 = work.data();
+  Word* a1 = work;  // 9e words, then the scratch of the squares
   Word* am1 = a1 + e;
   Word* a2 = am1 + e;
   Word* v1 = a2 + e;  // 2e words each

@@ -7,10 +7,10 @@
 
 namespace tessarin::detail {
 
-void SquareToom4(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs) {
+void SquareToom4(Word* r, const Word* a, std::size_t n, Word* work,
+                 const MultiplyCutoffs& cutoffs) {
   const std::size_t k = (n + 3) / 4, s = n - 3 * k, e = k + 1, w = 2 * e;
-  Scratch work(5 * e + 5 * w + w + KaratsubaScratch(e, cutoffs.squareKaratsuba));
-  Word* at = work.data();
+  Word* at = work;  // 5e + 6w words, then the scratch of the squares
   const Toom4Values x{at, at + e, at + 2 * e, at + 3 * e, at + 4 * e};
   Word* products = at + 5 * e;
   Word* t = products + 5 * w;
