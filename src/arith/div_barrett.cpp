@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "arith/divide_internal.h"
-#include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
 
 namespace tessarin::detail {
@@ -33,20 +32,13 @@ void BarrettStep(Word* y, Word* q, const BigDivisor& d, std::vector<Word>& work)
   // so it is known from its value mod 2^(64 m) - 1 for m > n: a wrapped
   // product, about half the cost.
   const std::size_t m = WrappedSize(n + 1, d.cutoffs.wrapSplit);
-  // The products' scratch goes last, sized for both: no step allocates past
-  // the first.
-  const MultiplyCutoffs cutoffs = Usable(d.cutoffs);
-  const std::size_t steps = 2 * n + 2 + 4 * m;
-  work.resize(steps +
-              std::max(ProductScratch(n + 1, n + 1, cutoffs), ProductScratch(n, n, cutoffs)));
-  std::fill(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(steps), Word{0});
+  work.assign(2 * n + 2 + 4 * m, 0);
   Word* estimate = work.data();
-  Word* products = estimate + steps;
-  MultiplyWords(estimate, y + n - 1, n + 1, d.reciprocal.data(), n + 1, products, d.cutoffs);
+  MultiplyWords(estimate, y + n - 1, n + 1, d.reciprocal.data(), n + 1, d.cutoffs);
   std::copy(estimate + n + 1, estimate + 2 * n + 1, q);
   if (n + 1 < d.cutoffs.wrapSplit) {  // small: the whole product costs less than the folds
     Word* whole = estimate + 2 * n + 2;
-    MultiplyWords(whole, q, n, dn, n, products, d.cutoffs);
+    MultiplyWords(whole, q, n, dn, n, d.cutoffs);
     // The estimate is never above the quotient: a borrow is a fault.
     if (SubtractWords(y, y, whole, 2 * n) != 0) [[unlikely]]
       RaiseStop(kInternalError);

@@ -5,10 +5,8 @@
 // shape is the recursive division of Burnikel and Ziegler ("Fast recursive
 // division", 1998), as Brent and Zimmermann give it for any split.
 #include <algorithm>
-#include <vector>
 
 #include "arith/divide_internal.h"
-#include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
 
 namespace tessarin::detail {
@@ -20,7 +18,7 @@ namespace {
 // alone; it is never below the quotient, and since b0 < 2^(64 k), q' b0 <
 // 2^(64 (qn + k)) <= 2 b, it is at most two above.
 void DivideHalf(Word* w, std::size_t qn, Word* q, const LongDivisor& d, std::size_t k,
-                std::vector<Word>& scratch, const MultiplyCutoffs& cutoffs) {
+                Word* scratch, const MultiplyCutoffs& cutoffs) {
   const std::size_t n = d.n;
   const LongDivisor top = d.Top(k);
   Word high = 0;  // the word above the window, as a signed correction: 0 or -1
@@ -28,13 +26,8 @@ void DivideHalf(Word* w, std::size_t qn, Word* q, const LongDivisor& d, std::siz
     // (w / 2^(64 k)) < b1 2^(64 qn): q' and its remainder, then less q' b0.
     DivideRecursively(w + k, qn, q, top, scratch, cutoffs);
     if (k > 0) {
-      // The product, then its own scratch; the buffer grows only for a
-      // shape larger than any before, so the recursion rarely allocates.
-      const std::size_t words = qn + k + ProductScratch(qn, k, Usable(cutoffs));
-      if (scratch.size() < words) scratch.resize(words);
-      Word* product = scratch.data();
-      MultiplyWords(product, q, qn, d.words, k, product + qn + k, cutoffs);  // qn >= k
-      high -= SubtractLonger(w, w, n + qn, product, qn + k);
+      MultiplyWords(scratch, q, qn, d.words, k, cutoffs);  // qn >= k
+      high -= SubtractLonger(w, w, n + qn, scratch, qn + k);
     }
   } else {
     // The top of w is b1 itself: q' is 2^(64 qn) - 1, the largest the window
@@ -52,8 +45,8 @@ void DivideHalf(Word* w, std::size_t qn, Word* q, const LongDivisor& d, std::siz
 
 }  // namespace
 
-void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d,
-                       std::vector<Word>& scratch, const MultiplyCutoffs& cutoffs) {
+void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Word* scratch,
+                       const MultiplyCutoffs& cutoffs) {
   const std::size_t k = m / 2;
   if (m < std::max<std::size_t>(cutoffs.recursiveDivision, 2) || d.n - k < 2) {
     LongDivide(u, m, q, d);
@@ -67,12 +60,13 @@ void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,
                         std::vector<Word>& scratch) {
   const std::size_t n = d.normalized.size();
   const LongDivisor divisor{d.normalized.data(), d.complement.data(), n, d.top.reciprocal};
+  if (scratch.size() < n) scratch.resize(n);
   // u < d 2^(64 m) for the m = size - n + 1 quotient words, as d >= 2^(64 n - 1).
   std::size_t m = size - n + 1;
   while (m > 0) {
     const std::size_t block = std::min(m, n);
     m -= block;
-    DivideRecursively(u + m, block, q + m, divisor, scratch, d.cutoffs);
+    DivideRecursively(u + m, block, q + m, divisor, scratch.data(), d.cutoffs);
   }
 }
 

@@ -34,11 +34,10 @@ void LongDivide(Word* u, std::size_t m, Word* q, const LongDivisor& d);
 
 // The same division, recursive in the quotient for m >= cutoff and m <= n:
 // each half of the quotient is divided by the divisor's top words and
-// corrected by one product with the rest. scratch holds those products and
-// their scratch, and grows when a product needs more. Cost: about two
-// products of m / 2 words per halving, O(M(n) log n) for m = n.
-void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d,
-                       std::vector<Word>& scratch, const MultiplyCutoffs& cutoffs);
+// corrected by one product with the rest. scratch holds n words. Cost: about
+// two products of m / 2 words per halving, O(M(n) log n) for m = n.
+void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Word* scratch,
+                       const MultiplyCutoffs& cutoffs);
 
 // u (size words, size >= n; u[size] must exist and be 0) by the long-division
 // divisor d: q (size - n + 1 words) gets the quotient, the low n words of u

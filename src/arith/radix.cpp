@@ -16,7 +16,6 @@
 // Trailing zero words of the powers (even bases) are kept out of products.
 #include "arith/radix.h"
 
-#include "arith/multiply_internal.h"
 #include "arith/radix_internal.h"
 #include "arith/words_internal.h"
 
@@ -87,7 +86,7 @@ std::size_t TrailingZeroWords(const Natural& x) {
 // out = a * power (out distinct from both), with the power's trailing zero
 // words left out of the product, in out's own buffer.
 void MultiplyByPower(const Natural& a, const Natural& power, Natural& out,
-                     std::vector<Word>& scratch, const MultiplyCutoffs& cutoffs) {
+                     const MultiplyCutoffs& cutoffs) {
   if (IsZero(a)) {
     out.words.clear();
     return;
@@ -97,15 +96,10 @@ void MultiplyByPower(const Natural& a, const Natural& power, Natural& out,
   const std::size_t oddSize = power.words.size() - z, size = a.words.size();
   out.words.reserve(z + size + oddSize + 1);  // and the word of carry that AddInto adds
   out.words.assign(z + size + oddSize, 0);
-  const MultiplyCutoffs usable = detail::Usable(cutoffs);
   if (size >= oddSize) {
-    scratch.resize(std::max(scratch.size(), detail::ProductScratch(size, oddSize, usable)));
-    detail::MultiplyWords(out.words.data() + z, a.words.data(), size, odd, oddSize, scratch.data(),
-                          cutoffs);
+    detail::MultiplyWords(out.words.data() + z, a.words.data(), size, odd, oddSize, cutoffs);
   } else {
-    scratch.resize(std::max(scratch.size(), detail::ProductScratch(oddSize, size, usable)));
-    detail::MultiplyWords(out.words.data() + z, odd, oddSize, a.words.data(), size, scratch.data(),
-                          cutoffs);
+    detail::MultiplyWords(out.words.data() + z, odd, oddSize, a.words.data(), size, cutoffs);
   }
   Trim(out);
 }
@@ -129,7 +123,6 @@ struct RadixScratch {
   DivisionScratch division;
   std::vector<Word> rest;
   std::vector<Word> groups;
-  std::vector<Word> products;  // the joins' product scratch, grown to the largest
 };
 
 // P(i) has about 2^i words: this many serve numbers of up to 2^15 words (an
@@ -151,10 +144,7 @@ class PowerTable {
       const std::size_t z = TrailingZeroWords(last), oddSize = last.words.size() - z;
       Natural square;  // odd part squared, shifted up by the zero words twice
       square.words.assign(2 * last.words.size(), 0);
-      const std::size_t words = detail::SquareScratch(oddSize, detail::Usable(cutoffs_));
-      scratch_.resize(std::max(scratch_.size(), words));
-      detail::SquareWords(square.words.data() + 2 * z, last.words.data() + z, oddSize,
-                          scratch_.data(), cutoffs_);
+      detail::SquareWords(square.words.data() + 2 * z, last.words.data() + z, oddSize, cutoffs_);
       Trim(square);
       powers_.push_back(std::move(square));
     }
@@ -171,7 +161,6 @@ class PowerTable {
   MultiplyCutoffs cutoffs_;
   std::vector<Natural> powers_;
   std::vector<BigDivisor> divisors_;
-  std::vector<Word> scratch_;  // the squares', grown to the largest
 };
 
 // ---- Into a Natural ----
@@ -252,7 +241,7 @@ void DigitsToNaturalSplit(const DigitValue* d, std::size_t n, const Packing& p, 
   auto& [high, low] = scratch.levels[level];
   DigitsToNaturalSplit(d, n - lowLength, p, powers, cutoffs, scratch, high);
   DigitsToNaturalSplit(d + (n - lowLength), lowLength, p, powers, cutoffs, scratch, low);
-  MultiplyByPower(high, powers.Power(level), value, scratch.products, cutoffs.multiply);
+  MultiplyByPower(high, powers.Power(level), value, cutoffs.multiply);
   AddInto(value, low);
 }
 
