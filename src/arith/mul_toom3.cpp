@@ -11,16 +11,7 @@ namespace tessarin::detail {
 void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n, Word* work,
                    const MultiplyCutoffs& cutoffs) {
   const std::size_t k = (n + 2) / 3, s = n - 2 * k, e = k + 1;
-  Word* a1 = work;  // 12e words, then the scratch of the products
-  Word* am1 = a1 + e;
-  Word* a2 = am1 + e;
-  Word* b1 = a2 + e;
-  Word* bm1 = b1 + e;
-  Word* b2 = bm1 + e;
-  Word* v1 = b2 + e;  // 2e words each
-  Word* vm1 = v1 + 2 * e;
-  Word* v2 = vm1 + 2 * e;
-  Word* scratch = v2 + 2 * e;
+  const auto [a1, am1, a2, b1, bm1, b2, v1, vm1, v2, scratch] = LayThreePointWork(work, e);
   const bool negative = EvaluateToom3(a, k, s, a1, am1, a2) != EvaluateToom3(b, k, s, b1, bm1, b2);
   MultiplyBalanced(v1, a1, b1, e, scratch, cutoffs);
   MultiplyBalanced(vm1, am1, bm1, e, scratch, cutoffs);

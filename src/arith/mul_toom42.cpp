@@ -18,16 +18,7 @@ std::size_t Toom42Piece(std::size_t an, std::size_t bn) {
 void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
                     Word* work, const MultiplyCutoffs& cutoffs) {
   const std::size_t k = Toom42Piece(an, bn), sa = an - 3 * k, sb = bn - k, e = k + 1;
-  Word* a1 = work;  // 12e words, then the scratch of the products
-  Word* am1 = a1 + e;
-  Word* a2 = am1 + e;
-  Word* b1 = a2 + e;
-  Word* bm1 = b1 + e;
-  Word* b2 = bm1 + e;
-  Word* v1 = b2 + e;  // 2e words each
-  Word* vm1 = v1 + 2 * e;
-  Word* v2 = vm1 + 2 * e;
-  Word* scratch = v2 + 2 * e;
+  const auto [a1, am1, a2, b1, bm1, b2, v1, vm1, v2, scratch] = LayThreePointWork(work, e);
   const bool negative =
       EvaluateFourPieces(a, k, sa, a1, am1, a2, v1) != EvaluateTwoPieces(b, k, sb, b1, bm1, b2);
   MultiplyBalanced(v1, a1, b1, e, scratch, cutoffs);

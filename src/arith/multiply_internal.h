@@ -138,6 +138,27 @@ void SquareToom4(Word* r, const Word* a, std::size_t n, Word* scratch,
 bool EvaluateToom3(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
                    Word* at2);
 
+// The work of a product evaluated at 1, -1 and 2 (Toom-3 and Toom-4.2): the
+// operands' three values of e words each, then their three products of 2e
+// words each, 12e words in all; the products' own scratch follows.
+struct ThreePointWork {
+  Word* a1;
+  Word* am1;
+  Word* a2;
+  Word* b1;
+  Word* bm1;
+  Word* b2;
+  Word* v1;
+  Word* vm1;
+  Word* v2;
+  Word* scratch;
+};
+
+inline ThreePointWork LayThreePointWork(Word* work, std::size_t e) {
+  return {work,         work + e,     work + 2 * e, work + 3 * e,  work + 4 * e,
+          work + 5 * e, work + 6 * e, work + 8 * e, work + 10 * e, work + 12 * e};
+}
+
 // The values of x at the points of Toom-4.
 struct Toom4Values {
   Word* at1;

@@ -25,6 +25,19 @@ void Widen(Word* r, std::size_t k, const Word* x, std::size_t m) {
   std::fill(r + m, r + k + 1, Word{0});
 }
 
+// x(1) and x(-1) of four pieces, from x0 + x2 and x1 + x3 (left in t, 2e
+// words); says whether x(-1) is negative.
+bool EvaluateFourAtOne(const Word* x, std::size_t k, std::size_t s, Word* at1, Word* atMinus1,
+                       Word* t) {
+  const std::size_t e = k + 1;
+  Word* even = t;
+  Word* odd = t + e;
+  even[k] = AddLonger(even, x, k, x + 2 * k, k);
+  odd[k] = AddLonger(odd, x + k, k, x + 3 * k, s);
+  AddWords(at1, even, odd, e);
+  return AbsoluteDifference(atMinus1, even, e, odd, e);
+}
+
 }  // namespace
 
 bool ToomFits(std::size_t n, std::size_t parts) {
@@ -66,12 +79,7 @@ bool EvaluateFourPieces(const Word* x, std::size_t k, std::size_t s, Word* at1, 
   const Word* x1 = x + k;
   const Word* x2 = x + 2 * k;
   const Word* x3 = x + 3 * k;
-  Word* even = t;
-  Word* odd = t + e;
-  even[k] = AddLonger(even, x0, k, x2, k);
-  odd[k] = AddLonger(odd, x1, k, x3, s);
-  AddWords(at1, even, odd, e);
-  const bool negative = AbsoluteDifference(atMinus1, even, e, odd, e);
+  const bool negative = EvaluateFourAtOne(x, k, s, at1, atMinus1, t);
   // x(2) by Horner's rule from the top piece down.
   Widen(at2, k, x3, s);
   ShiftLeftOne(at2, e);
@@ -92,11 +100,7 @@ unsigned EvaluateToom4(const Word* x, std::size_t k, std::size_t s, const Toom4V
   const Word* x3 = x + 3 * k;
   Word* even = t;
   Word* odd = t + e;
-  // x(1) and x(-1) from x0 + x2 and x1 + x3.
-  even[k] = AddLonger(even, x0, k, x2, k);
-  odd[k] = AddLonger(odd, x1, k, x3, s);
-  AddWords(values.at1, even, odd, e);
-  unsigned negative = AbsoluteDifference(values.atMinus1, even, e, odd, e) ? 1 : 0;
+  unsigned negative = EvaluateFourAtOne(x, k, s, values.at1, values.atMinus1, t) ? 1 : 0;
   // x(2) and x(-2) from x0 + 4 x2 and 2 x1 + 8 x3.
   Widen(even, k, x2, k);
   ShiftLeftBits(even, e, 2);
