@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/stop.h"
+#include "conversion_outcome.h"
 #include "convert/convert.h"
 #include "convert/convert_number.h"
 #include "convert/paper_conversion.h"
@@ -21,20 +22,9 @@
 namespace tessarin {
 namespace {
 
-constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+using oracle::Outcome;
 
-// The result, or "stop: " and the message.
-template <typename Convert>
-std::string Outcome(Convert convert, const std::string& num, const std::string& base,
-                    const std::string& toBase) {
-  std::string result = "unset";
-  try {
-    convert(num, base, toBase, result);
-  } catch (const Stop& stop) {
-    return "stop: " + std::string(stop.message);
-  }
-  return result;
-}
+constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 using oracle::CutoffCase;
 

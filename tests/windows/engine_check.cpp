@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/stop.h"
+#include "conversion_outcome.h"
 #include "convert/convert_number.h"
 #include "convert/paper_conversion.h"
 #include "cutoff_cases.h"
@@ -18,19 +19,9 @@
 namespace tessarin {
 namespace {
 
-constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+using oracle::Outcome;
 
-template <typename Convert>
-std::string Outcome(Convert convert, const std::string& num, const std::string& base,
-                    const std::string& toBase) {
-  std::string result;
-  try {
-    convert(num, base, toBase, result);
-  } catch (const Stop& stop) {
-    return "stop: " + std::string(stop.message);
-  }
-  return result;
-}
+constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // The decimal text of 2^bits + delta, delta -1, 0 or 1: doubled on paper,
 // then one added or taken away with the carry or borrow run through.
