@@ -16,6 +16,7 @@
 // Trailing zero words of the powers (even bases) are kept out of products.
 #include "arith/radix.h"
 
+#include "arith/multiply_internal.h"
 #include "arith/radix_internal.h"
 #include "arith/words_internal.h"
 
@@ -25,6 +26,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace tessarin {
@@ -77,89 +79,85 @@ Packing PackingOf(unsigned base) {
   return p;
 }
 
-std::size_t TrailingZeroWords(const Natural& x) {
-  std::size_t z = 0;
-  while (z < x.words.size() && x.words[z] == 0) ++z;
-  return z;
-}
+// A power P(i) = odd * 2^(64 zeroWords): the words from its lowest nonzero one
+// up, in the power table's block, and the count of zero words below them.
+struct PowerView {
+  const Word* odd = nullptr;
+  std::size_t size = 0;
+  std::size_t zeroWords = 0;
 
-// out = a * power (out distinct from both), with the power's trailing zero
-// words left out of the product, in out's own buffer.
-void MultiplyByPower(const Natural& a, const Natural& power, Natural& out,
-                     const MultiplyCutoffs& cutoffs) {
-  if (IsZero(a)) {
-    out.words.clear();
-    return;
+  std::size_t Words() const { return zeroWords + size; }
+  Natural ToNatural() const {
+    Natural n;
+    n.words.reserve(Words());
+    n.words.assign(zeroWords, 0);
+    n.words.insert(n.words.end(), odd, odd + size);
+    return n;
   }
-  const std::size_t z = TrailingZeroWords(power);
-  const Word* odd = power.words.data() + z;
-  const std::size_t oddSize = power.words.size() - z, size = a.words.size();
-  out.words.reserve(z + size + oddSize + 1);  // and the word of carry that AddInto adds
-  out.words.assign(z + size + oddSize, 0);
-  if (size >= oddSize) {
-    detail::MultiplyWords(out.words.data() + z, a.words.data(), size, odd, oddSize, cutoffs);
-  } else {
-    detail::MultiplyWords(out.words.data() + z, odd, oddSize, a.words.data(), size, cutoffs);
-  }
-  Trim(out);
-}
-
-// x += y, in x's own buffer.
-void AddInto(Natural& x, const Natural& y) {
-  if (x.words.size() < y.words.size()) x.words.resize(y.words.size(), 0);
-  const std::size_t n = x.words.size();
-  x.words.push_back(0);
-  x.words[n] = detail::AddLonger(x.words.data(), x.words.data(), n, y.words.data(), y.words.size());
-  Trim(x);
-}
-
-// The buffers of one conversion's recursion: a pair of numbers for each level
-// (a level's pair outlives the levels below it, which reuse theirs from node
-// to node), the divisions' buffers and the leaves'. Past the first node of a
-// level nothing is allocated unless a number outgrows its buffer.
-struct RadixScratch {
-  explicit RadixScratch(std::size_t levelCount) : levels(levelCount) {}
-  std::vector<std::pair<Natural, Natural>> levels;  // sized once: references into it persist
-  DivisionScratch division;
-  std::vector<Word> rest;
-  std::vector<Word> groups;
 };
 
-// P(i) has about 2^i words: this many serve numbers of up to 2^15 words (an
-// answer's limit is far below) in one allocation; larger ones grow the table.
-constexpr std::size_t kUsualPowers = 16;
+// -1, 0 or 1 as y is below, equal to or above the power.
+int ComparePower(const Natural& y, const PowerView& p) {
+  if (y.words.size() != p.Words()) return y.words.size() < p.Words() ? -1 : 1;
+  if (const int c = detail::CompareWords(y.words.data() + p.zeroWords, p.odd, p.size)) return c;
+  return detail::TrimmedSize(y.words.data(), p.zeroWords) != 0 ? 1 : 0;
+}
 
-// The powers P(i) of one call, built as far as needed.
+// P(i) < 2^(64 2^i), base^k being below 2^64: it has at most 2^i words, and
+// its square is written in the 2^(i + 1) words from 2^(i + 1) - 1 on. A table
+// up to P(top) is one block of 2^(top + 1) - 1 words, allocated once.
 class PowerTable {
  public:
-  PowerTable(const Packing& packing, const MultiplyCutoffs& cutoffs) : cutoffs_(cutoffs) {
-    powers_.reserve(kUsualPowers);
-    divisors_.reserve(kUsualPowers);
-    powers_.push_back(Natural{{packing.bigBase}});
+  PowerTable(const Packing& packing, std::size_t top, const MultiplyCutoffs& cutoffs)
+      : cutoffs_(cutoffs), top_(top) {
+    block_ = std::make_unique_for_overwrite<Word[]>((std::size_t{2} << top) - 1);
+    block_[0] = packing.bigBase;
+    powers_[0] = {block_.get(), 1, 0};
+    built_ = 1;
   }
 
-  const Natural& Power(std::size_t i) {
-    while (powers_.size() <= i) {
-      const Natural& last = powers_.back();
-      const std::size_t z = TrailingZeroWords(last), oddSize = last.words.size() - z;
-      Natural square;  // odd part squared, shifted up by the zero words twice
-      square.words.assign(2 * last.words.size(), 0);
-      detail::SquareWords(square.words.data() + 2 * z, last.words.data() + z, oddSize, cutoffs_);
-      Trim(square);
-      powers_.push_back(std::move(square));
+  // Builds P(i) if it is not yet built; squares need scratch, which grows if
+  // it has to.
+  const PowerView& Power(std::size_t i, std::vector<Word>& scratch) {
+    detail::CheckStep(static_cast<int>(i), static_cast<int>(top_));
+    for (; built_ <= i; ++built_) {
+      const PowerView& last = powers_[built_ - 1];
+      Word* square = block_.get() + (std::size_t{1} << built_) - 1;
+      const std::size_t need = detail::SquareScratch(last.size, detail::Usable(cutoffs_));
+      if (scratch.size() < need) scratch.resize(need);
+      detail::SquareWords(square, last.odd, last.size, scratch.data(), cutoffs_);
+      std::size_t low = 0, size = detail::TrimmedSize(square, 2 * last.size);
+      while (square[low] == 0) ++low;  // the odd part's low word may square to zero
+      powers_[built_] = {square + low, size - low, 2 * last.zeroWords + low};
     }
     return powers_[i];
   }
 
+  // The scratch that squaring a power of the given words takes: a first
+  // guess from a bound on the largest square's operand, which Power checks.
+  static std::size_t SquareBound(std::size_t words, const MultiplyCutoffs& cutoffs) {
+    return detail::SquareScratch(words, detail::Usable(cutoffs));
+  }
+
+  // P(i) once built.
+  const PowerView& Built(std::size_t i) const {
+    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(built_));
+    return powers_[i];
+  }
+
   const BigDivisor& Divisor(std::size_t i) {
-    if (divisors_.size() <= i) divisors_.resize(i + 1);
-    if (divisors_[i].normalized.empty()) divisors_[i] = MakeBigDivisor(Power(i), cutoffs_);
+    if (divisors_.empty()) divisors_.resize(top_ + 1);
+    if (divisors_[i].normalized.empty())
+      divisors_[i] = MakeBigDivisor(Built(i).ToNatural(), cutoffs_);
     return divisors_[i];
   }
 
  private:
   MultiplyCutoffs cutoffs_;
-  std::vector<Natural> powers_;
+  std::size_t top_;
+  std::size_t built_ = 0;
+  std::unique_ptr<Word[]> block_;
+  std::array<PowerView, kWordBits> powers_{};
   std::vector<BigDivisor> divisors_;
 };
 
@@ -196,30 +194,27 @@ Word FullGroupValue(const DigitValue* d, const Packing& p) {
   return w;
 }
 
-// Word by word: the first group holds what is left over from whole groups.
-// Cost: O(n^2 / k^2) word operations.
-void DigitsToNaturalByWords(const DigitValue* d, std::size_t n, const Packing& p, Natural& value) {
+// The words that n digits take at most: base^n <= (base^k)^ceil(n / k), and
+// one more for the carry of a multiply-add.
+std::size_t WordsFor(std::size_t n, std::size_t k) {
+  return (n + k - 1) / k + 1;
+}
+
+// Word by word into w (WordsFor(n) words, the words above the value zero):
+// the first group holds what is left over from whole groups. Cost: O(n^2 /
+// k^2) word operations.
+void DigitsToWordsByWords(const DigitValue* d, std::size_t n, const Packing& p, Word* w) {
   const std::size_t k = static_cast<std::size_t>(p.perWord);
-  auto& w = value.words;  // its own buffer, reused
-  w.assign(n / k + 1, 0);
   std::size_t size = 0;
   std::size_t first = n % k == 0 ? k : n % k;
   if (n == 0) first = 0;
   if (first) w[size++] = GroupValue(d, first, p.base);
   for (std::size_t at = first; at < n; at += k) {
-    Word top = detail::MultiplyWord(w.data(), w.data(), size, p.bigBase);
-    const Word group = FullGroupValue(d + at, p);
-    // adding the group into the low word, and the carry up the number
-    Word carry = group;
-    for (std::size_t i = 0; i < size && carry; ++i) {
-      w[i] += carry;
-      carry = w[i] < carry;
-    }
-    top += carry;
+    Word top = detail::MultiplyWord(w, w, size, p.bigBase);
+    top += detail::AddCarry(w, size, FullGroupValue(d + at, p));
     if (top) w[size++] = top;
   }
-  w.resize(size);
-  Trim(value);
+  std::fill(w + size, w + WordsFor(n, k), Word{0});
 }
 
 // The level of the split of n digits: the low part is k 2^level digits.
@@ -229,23 +224,107 @@ std::size_t SplitLevel(std::size_t n, std::size_t k) {
   return level;
 }
 
-void DigitsToNaturalSplit(const DigitValue* d, std::size_t n, const Packing& p, PowerTable& powers,
-                          const RadixCutoffs& cutoffs, RadixScratch& scratch, Natural& value) {
-  const std::size_t k = static_cast<std::size_t>(p.perWord);
-  if (n <= std::max(cutoffs.fromDigitsSplit, k)) {
-    DigitsToNaturalByWords(d, n, p, value);
-    return;
+// Into a Natural above the word-by-word cutoff: the value of n digits is
+// high * P(level) + low, the low part the last k 2^level digits. Every node
+// works in one buffer, laid out as a stack: the low part's words, the high
+// part's, then what the children need, which the product of high and the
+// power then reuses. The parts keep their full WordsFor widths (the high
+// part's top words may be zero), so that what a node needs is known before
+// any digit is read.
+class DigitsReader {
+ public:
+  DigitsReader(const Packing& p, std::size_t n, const RadixCutoffs& cutoffs)
+      : p_(p),
+        k_(static_cast<std::size_t>(p.perWord)),
+        cutoffs_(cutoffs),
+        usable_(detail::Usable(cutoffs.multiply)),
+        powers_(p, Splits(n) ? SplitLevel(n, k_) : 0, cutoffs.multiply) {
+    if (!Splits(n)) return;
+    // One allocation for the stack, which first serves the squares of the
+    // powers: sized by bounds before they are built, checked after.
+    const std::size_t top = SplitLevel(n, k_);
+    const std::size_t squared = top == 0 ? 0 : std::size_t{1} << (top - 1);  // P(top - 1)'s bound
+    stack_.reserve(std::max(Need(n, true), PowerTable::SquareBound(squared, cutoffs_.multiply)));
+    for (std::size_t i = 0; i <= top; ++i) powers_.Power(i, stack_);
+    const std::size_t need = Need(n, false);
+    if (stack_.size() < need) stack_.resize(need);
   }
-  const std::size_t level = SplitLevel(n, k);
-  const std::size_t lowLength = k << level;
-  auto& [high, low] = scratch.levels[level];
-  DigitsToNaturalSplit(d, n - lowLength, p, powers, cutoffs, scratch, high);
-  DigitsToNaturalSplit(d + (n - lowLength), lowLength, p, powers, cutoffs, scratch, low);
-  MultiplyByPower(high, powers.Power(level), value, cutoffs.multiply);
-  AddInto(value, low);
-}
+
+  // w has WordsFor(n) words.
+  void Read(const DigitValue* d, std::size_t n, Word* w) { Read(d, n, w, stack_.data()); }
+
+ private:
+  bool Splits(std::size_t n) const { return n > std::max(cutoffs_.fromDigitsSplit, k_); }
+
+  // The product's operands: the high part at full width and the power's odd
+  // words, or their bound 2^level before the power is built.
+  std::size_t ProductNeed(std::size_t highWords, std::size_t level, bool bound) const {
+    const std::size_t power = bound ? std::size_t{1} << level : powers_.Built(level).size;
+    return detail::ProductScratch(std::max(highWords, power), std::min(highWords, power), usable_);
+  }
+
+  // The stack that reading n digits takes.
+  std::size_t Need(std::size_t n, bool bound) const {
+    if (!Splits(n)) return 0;
+    const std::size_t level = SplitLevel(n, k_), lowLength = k_ << level;
+    const std::size_t lowWords = WordsFor(lowLength, k_), highWords = WordsFor(n - lowLength, k_);
+    return lowWords + highWords +
+           std::max({Need(lowLength, bound), Need(n - lowLength, bound),
+                     ProductNeed(highWords, level, bound)});
+  }
+
+  void Read(const DigitValue* d, std::size_t n, Word* w, Word* stack) {
+    if (!Splits(n)) {
+      DigitsToWordsByWords(d, n, p_, w);
+      return;
+    }
+    const std::size_t level = SplitLevel(n, k_), lowLength = k_ << level;
+    const std::size_t lowWords = WordsFor(lowLength, k_), highWords = WordsFor(n - lowLength, k_);
+    Word* low = stack;
+    Word* high = low + lowWords;
+    Word* rest = high + highWords;
+    Read(d + (n - lowLength), lowLength, low, rest);
+    Read(d, n - lowLength, high, rest);
+    // w = high * P(level) + low, in WordsFor(n) words, which hold it:
+    // highWords + P's words <= WordsFor(n) for P(level) of at most 2^level words.
+    const PowerView& power = powers_.Built(level);
+    const std::size_t words = WordsFor(n, k_), productWords = highWords + power.size;
+    detail::CheckStep(static_cast<int>(power.zeroWords + productWords), static_cast<int>(words));
+    std::fill(w, w + power.zeroWords, Word{0});
+    if (highWords >= power.size) {
+      detail::MultiplyWords(w + power.zeroWords, high, highWords, power.odd, power.size, rest,
+                            cutoffs_.multiply);
+    } else {
+      detail::MultiplyWords(w + power.zeroWords, power.odd, power.size, high, highWords, rest,
+                            cutoffs_.multiply);
+    }
+    std::fill(w + power.zeroWords + productWords, w + words, Word{0});
+    const Word carry = detail::AddLonger(w, w, words, low, lowWords);
+    detail::CheckStep(static_cast<int>(carry), 0);  // the sum is below base^n
+  }
+
+  const Packing& p_;
+  std::size_t k_;
+  RadixCutoffs cutoffs_;
+  MultiplyCutoffs usable_;
+  PowerTable powers_;
+  std::vector<Word> stack_;
+};
 
 // ---- Out of a Natural ----
+
+// The buffers of one conversion's recursion: a pair of numbers for each level
+// (a level's pair outlives the levels below it, which reuse theirs from node
+// to node), the divisions' buffers and the leaves'. Each level's pair is
+// sized once for the largest quotient and remainder of its level, so that
+// nothing is allocated past the first node of a level.
+struct RadixScratch {
+  explicit RadixScratch(std::size_t levelCount) : levels(levelCount) {}
+  std::vector<std::pair<Natural, Natural>> levels;  // sized once: references into it persist
+  DivisionScratch division;
+  std::vector<Word> rest;
+  std::vector<Word> groups;
+};
 
 // Writes the word y < base^k as digits: exactly k when padded, else without
 // leading zeros (y > 0). Returns the count.
@@ -312,17 +391,23 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
     return NaturalToDigitsByWords(y, p, width, scratch, out);
   }
   const auto at = static_cast<std::size_t>(level);
-  if (!padded && Compare(y, powers.Power(at)) < 0) {
+  const PowerView& power = powers.Built(at);
+  if (!padded && ComparePower(y, power) < 0) {
     return NaturalToDigitsSplit(y, level - 1, false, p, powers, cutoffs, scratch, out);
   }
   auto& [high, low] = scratch.levels[at];
-  const Natural& power = powers.Power(at);
-  if (!padded && 2 * y.words.size() < 3 * power.words.size() &&
-      power.words.size() >= cutoffs.multiply.barrett) {
+  if (high.words.capacity() == 0) {
+    // y < P(level)^2: the quotient and the remainder have at most P's words
+    // and one more.
+    high.words.reserve(power.Words() + 2);
+    low.words.reserve(power.Words() + 2);
+  }
+  if (!padded && 2 * y.words.size() < 3 * power.Words() &&
+      power.Words() >= cutoffs.multiply.barrett) {
     // The left edge of the tree, where the quotient is short: the power's
     // full reciprocal would cost more than this one division saves. A power
     // below the Barrett cutoff has none; its long division costs no more.
-    DivideShortQuotient(y, power, high, low, cutoffs.multiply);
+    DivideShortQuotient(y, power.ToNatural(), high, low, cutoffs.multiply);
   } else {
     Divide(y, powers.Divisor(at), high, low, scratch.division);
   }
@@ -363,9 +448,11 @@ void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural&
     return;
   }
   const Packing p = PackingOf(base);
-  PowerTable powers(p, cutoffs.multiply);
-  RadixScratch scratch(SplitLevel(digits.size(), static_cast<std::size_t>(p.perWord)) + 1);
-  DigitsToNaturalSplit(digits.data(), digits.size(), p, powers, cutoffs, scratch, value);
+  const std::size_t n = digits.size(), k = static_cast<std::size_t>(p.perWord);
+  DigitsReader reader(p, n, cutoffs);
+  value.words.resize(WordsFor(n, k));
+  reader.Read(digits.data(), n, value.words.data());
+  Trim(value);
 }
 
 void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
@@ -393,16 +480,21 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
     return 1;
   }
   const Packing p = PackingOf(base);
-  PowerTable powers(p, cutoffs.multiply);
   // The top level: the largest P(i) not above the value, so the value < P(i)^2.
-  // A power twice the value's size is never built.
+  // A power twice the value's size is never built: P(i) has more than 0.9 2^i
+  // words (base^k > 2^58), so none past this top is.
+  const auto top = static_cast<std::size_t>(std::bit_width(value.words.size() + 1)) + 1;
+  PowerTable powers(p, top, cutoffs.multiply);
+  RadixScratch scratch(top + 1);
+  // P(i + 1) is built only for 2 P(i)'s words - 1 <= the value's: the
+  // largest square's operand has at most half the value's words and one.
+  scratch.rest.reserve(PowerTable::SquareBound((value.words.size() + 1) / 2, cutoffs.multiply));
   int level = -1;
   for (std::size_t next = 0;; ++next) {
-    if (next > 0 && 2 * powers.Power(next - 1).words.size() - 1 > value.words.size()) break;
-    if (Compare(powers.Power(next), value) > 0) break;
+    if (next > 0 && 2 * powers.Built(next - 1).Words() - 1 > value.words.size()) break;
+    if (ComparePower(value, powers.Power(next, scratch.rest)) < 0) break;
     level = static_cast<int>(next);
   }
-  RadixScratch scratch(static_cast<std::size_t>(level + 1));
   return NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, scratch, out);
 }
 
