@@ -103,32 +103,52 @@ int ComparePower(const Natural& y, const PowerView& p) {
   return detail::TrimmedSize(y.words.data(), p.zeroWords) != 0 ? 1 : 0;
 }
 
-// P(i) < 2^(64 2^i), base^k being below 2^64: it has at most 2^i words, and
-// its square is written in the 2^(i + 1) words from 2^(i + 1) - 1 on. A table
-// up to P(top) is one block of 2^(top + 1) - 1 words, allocated once.
+// The words of P(i), within one: its bits are 2^i k log2(base), rounded down,
+// and one.
+std::size_t PowerWordsEstimate(const Packing& p, std::size_t i) {
+  const double bits =
+      std::ldexp(p.perWord * std::log2(static_cast<double>(p.base)), static_cast<int>(i));
+  return static_cast<std::size_t>(bits / kWordBits) + 1;
+}
+
+// The block that P(0) to P(top) take: each power's words and two more, which
+// also holds the last square before it is trimmed.
+std::size_t PowerBlockWords(const Packing& p, std::size_t top) {
+  std::size_t words = 0;
+  for (std::size_t i = 0; i <= top; ++i) words += PowerWordsEstimate(p, i) + 2;
+  return words;
+}
+
+// The powers P(0), P(1), ... of one conversion, built as far as it needs, in
+// one block allocated once: each square is written just past the power before
+// it. capacity bounds what the powers that will be built take; a square that
+// would pass it is a fault.
 class PowerTable {
  public:
-  PowerTable(const Packing& packing, std::size_t top, const MultiplyCutoffs& cutoffs)
-      : cutoffs_(cutoffs), top_(top) {
-    block_ = std::make_unique_for_overwrite<Word[]>((std::size_t{2} << top) - 1);
+  PowerTable(const Packing& packing, std::size_t capacity, const MultiplyCutoffs& cutoffs)
+      : cutoffs_(cutoffs), capacity_(std::max<std::size_t>(capacity, 1)) {
+    block_ = std::make_unique_for_overwrite<Word[]>(capacity_);
     block_[0] = packing.bigBase;
     powers_[0] = {block_.get(), 1, 0};
     built_ = 1;
+    end_ = 1;
   }
 
   // Builds P(i) if it is not yet built; squares need scratch, which grows if
   // it has to.
   const PowerView& Power(std::size_t i, std::vector<Word>& scratch) {
-    detail::CheckStep(static_cast<int>(i), static_cast<int>(top_));
+    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(powers_.size()));
     for (; built_ <= i; ++built_) {
       const PowerView& last = powers_[built_ - 1];
-      Word* square = block_.get() + (std::size_t{1} << built_) - 1;
+      detail::CheckStep(static_cast<int>(end_ + 2 * last.size), static_cast<int>(capacity_));
+      Word* square = block_.get() + end_;
       const std::size_t need = detail::SquareScratch(last.size, detail::Usable(cutoffs_));
       if (scratch.size() < need) scratch.resize(need);
       detail::SquareWords(square, last.odd, last.size, scratch.data(), cutoffs_);
       std::size_t low = 0, size = detail::TrimmedSize(square, 2 * last.size);
       while (square[low] == 0) ++low;  // the odd part's low word may square to zero
       powers_[built_] = {square + low, size - low, 2 * last.zeroWords + low};
+      end_ += size;
     }
     return powers_[i];
   }
@@ -145,8 +165,11 @@ class PowerTable {
     return powers_[i];
   }
 
+  // The divisor of P(i), made at its first use; every power the conversion
+  // divides by is built by then.
   const BigDivisor& Divisor(std::size_t i) {
-    if (divisors_.empty()) divisors_.resize(top_ + 1);
+    if (divisors_.empty()) divisors_.resize(built_);
+    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(divisors_.size()));
     if (divisors_[i].normalized.empty())
       divisors_[i] = MakeBigDivisor(Built(i).ToNatural(), cutoffs_);
     return divisors_[i];
@@ -154,8 +177,9 @@ class PowerTable {
 
  private:
   MultiplyCutoffs cutoffs_;
-  std::size_t top_;
+  std::size_t capacity_;
   std::size_t built_ = 0;
+  std::size_t end_ = 0;  // words of the block in use
   std::unique_ptr<Word[]> block_;
   std::array<PowerView, kWordBits> powers_{};
   std::vector<BigDivisor> divisors_;
@@ -238,7 +262,7 @@ class DigitsReader {
         k_(static_cast<std::size_t>(p.perWord)),
         cutoffs_(cutoffs),
         usable_(detail::Usable(cutoffs.multiply)),
-        powers_(p, Splits(n) ? SplitLevel(n, k_) : 0, cutoffs.multiply) {
+        powers_(p, Splits(n) ? PowerBlockWords(p, SplitLevel(n, k_)) : 1, cutoffs.multiply) {
     if (!Splits(n)) return;
     // One allocation for the stack, which first serves the squares of the
     // powers: sized by bounds before they are built, checked after.
@@ -481,20 +505,23 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
   }
   const Packing p = PackingOf(base);
   // The top level: the largest P(i) not above the value, so the value < P(i)^2.
-  // A power twice the value's size is never built: P(i) has more than 0.9 2^i
-  // words (base^k > 2^58), so none past this top is.
-  const auto top = static_cast<std::size_t>(std::bit_width(value.words.size() + 1)) + 1;
-  PowerTable powers(p, top, cutoffs.multiply);
-  RadixScratch scratch(top + 1);
-  // P(i + 1) is built only for 2 P(i)'s words - 1 <= the value's: the
-  // largest square's operand has at most half the value's words and one.
-  scratch.rest.reserve(PowerTable::SquareBound((value.words.size() + 1) / 2, cutoffs.multiply));
+  // P(i + 1) is built only when 2 P(i)'s words - 1 <= the value's, P(i)
+  // then having at most half the value's words and one.
+  const std::size_t words = value.words.size();
+  std::size_t last = 0;  // past it, 2 (estimate - 1) - 1 > words
+  while (2 * PowerWordsEstimate(p, last) <= words + 3) ++last;
+  PowerTable powers(p, PowerBlockWords(p, last), cutoffs.multiply);
   int level = -1;
-  for (std::size_t next = 0;; ++next) {
-    if (next > 0 && 2 * powers.Built(next - 1).Words() - 1 > value.words.size()) break;
-    if (ComparePower(value, powers.Power(next, scratch.rest)) < 0) break;
-    level = static_cast<int>(next);
+  {
+    std::vector<Word> squares;  // freed before the divisions start
+    squares.reserve(PowerTable::SquareBound((words + 1) / 2, cutoffs.multiply));
+    for (std::size_t next = 0;; ++next) {
+      if (next > 0 && 2 * powers.Built(next - 1).Words() - 1 > words) break;
+      if (ComparePower(value, powers.Power(next, squares)) < 0) break;
+      level = static_cast<int>(next);
+    }
   }
+  RadixScratch scratch(static_cast<std::size_t>(level + 1));
   return NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, scratch, out);
 }
 
