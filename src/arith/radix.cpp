@@ -411,6 +411,11 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
                                  PowerTable& powers, const RadixCutoffs& cutoffs,
                                  RadixScratch& scratch, DigitValue* out) {
   const std::size_t width = padded ? static_cast<std::size_t>(p.perWord) << (level + 1) : 0;
+  // y < P(level + 1) = P(level)^2: a y past that would be written in the
+  // wrong number of digits, or by words at quadratic cost.
+  const std::size_t bound =
+      level < 0 ? 1 : 2 * powers.Built(static_cast<std::size_t>(level)).Words();
+  detail::CheckStep(static_cast<int>(y.words.size()), static_cast<int>(bound));
   if (level < 0 || y.words.size() <= cutoffs.toDigitsSplit) {
     return NaturalToDigitsByWords(y, p, width, scratch, out);
   }
