@@ -5,23 +5,23 @@ namespace tessarin {
 namespace {
 
 // The tests below combine their conditions with & and | rather than && and
-// ||, and take symbol values by arithmetic rather than from a table: a piped
-// number mixes digits and letters at random, a branch per character would be
-// mispredicted about half the time, and with neither the compiler takes many
-// characters a step.
-unsigned IsSymbol(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return static_cast<unsigned>(static_cast<unsigned>(u - '0') < 10u) |
-         static_cast<unsigned>(static_cast<unsigned>(u - 'A') < 26u);
+// ||, take symbol values by arithmetic rather than from a table, and keep
+// every value in a byte: a piped number mixes digits and letters at random, a
+// branch per character would be mispredicted about half the time, and with
+// byte lanes the compiler takes sixteen characters a step.
+std::uint8_t IsSymbol(std::uint8_t c) {
+  return static_cast<std::uint8_t>(static_cast<std::uint8_t>(c - '0') < 10u) |
+         static_cast<std::uint8_t>(static_cast<std::uint8_t>(c - 'A') < 26u);
 }
 
 bool NumIsValid(const std::string& num) {
-  unsigned hasSymbol = 0;
-  unsigned other = 0;
-  for (char c : num) {
-    const unsigned symbol = IsSymbol(c);
+  std::uint8_t hasSymbol = 0;
+  std::uint8_t other = 0;
+  for (char ch : num) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    const std::uint8_t symbol = IsSymbol(c);
     hasSymbol |= symbol;
-    other |= (symbol ^ 1u) & static_cast<unsigned>(c != ' ');
+    other |= static_cast<std::uint8_t>((symbol ^ 1u) & static_cast<std::uint8_t>(c != ' '));
   }
   return hasSymbol != 0 && other == 0;
 }
@@ -29,10 +29,12 @@ bool NumIsValid(const std::string& num) {
 // Every digit and letter of num must stand below the base; other characters
 // (the blanks between digit groups) are passed over.
 bool SymbolsFitBase(const std::string& num, int base) {
-  unsigned above = 0;
-  for (char c : num) {
-    const auto value = SymbolValueOf(static_cast<std::uint8_t>(c));
-    above |= IsSymbol(c) & static_cast<unsigned>(value >= base);
+  const auto limit = static_cast<std::uint8_t>(base);
+  std::uint8_t above = 0;
+  for (char ch : num) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    above |= static_cast<std::uint8_t>(IsSymbol(c) &
+                                       static_cast<std::uint8_t>(SymbolValueOf(c) >= limit));
   }
   return above == 0;
 }

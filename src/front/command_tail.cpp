@@ -1,6 +1,7 @@
 #include "front/command_tail.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/stop.h"
 
@@ -14,8 +15,11 @@ std::string CommandTailOf(std::string_view typed) {
 
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
+  // Without a branch, so that the compiler takes many characters a step.
   for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const auto u = static_cast<std::uint8_t>(c);
+    const auto lower = static_cast<std::uint8_t>(static_cast<std::uint8_t>(u - 'a') < 26u);
+    c = static_cast<char>(u - static_cast<std::uint8_t>(lower << 5));
   }
   return upper;
 }
