@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "arith/divide_internal.h"
+#include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
 
 namespace tessarin::detail {
@@ -26,7 +27,7 @@ void DivideHalf(Word* w, std::size_t qn, Word* q, const LongDivisor& d, std::siz
     // (w / 2^(64 k)) < b1 2^(64 qn): q' and its remainder, then less q' b0.
     DivideRecursively(w + k, qn, q, top, scratch, cutoffs);
     if (k > 0) {
-      MultiplyWords(scratch, q, qn, d.words, k, cutoffs);  // qn >= k
+      MultiplyWords(scratch, q, qn, d.words, k, scratch + n, cutoffs);  // qn >= k
       high -= SubtractLonger(w, w, n + qn, scratch, qn + k);
     }
   } else {
@@ -43,15 +44,36 @@ void DivideHalf(Word* w, std::size_t qn, Word* q, const LongDivisor& d, std::siz
   }
 }
 
+bool DividesByWords(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs) {
+  return m < std::max<std::size_t>(cutoffs.recursiveDivision, 2) || n - m / 2 < 2;
+}
+
+// The products' scratch that DivideRecursively of m quotient words by n
+// divisor words takes on its deepest path, by the same recursion: the
+// halves' products and the divisions below them. cutoffs are Usable.
+std::size_t ProductsScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs) {
+  if (DividesByWords(m, n, cutoffs)) return 0;
+  const std::size_t k = m / 2;
+  std::size_t most = 0;
+  for (const std::size_t qn : {m - k, k}) {
+    most = std::max({most, ProductScratch(qn, k, cutoffs), ProductsScratch(qn, n - k, cutoffs)});
+  }
+  return most;
+}
+
 }  // namespace
+
+std::size_t RecursiveScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs) {
+  return n + ProductsScratch(m, n, Usable(cutoffs));
+}
 
 void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Word* scratch,
                        const MultiplyCutoffs& cutoffs) {
-  const std::size_t k = m / 2;
-  if (m < std::max<std::size_t>(cutoffs.recursiveDivision, 2) || d.n - k < 2) {
+  if (DividesByWords(m, d.n, cutoffs)) {
     LongDivide(u, m, q, d);
     return;
   }
+  const std::size_t k = m / 2;
   DivideHalf(u + k, m - k, q + k, d, k, scratch, cutoffs);  // the high half
   DivideHalf(u, k, q, d, k, scratch, cutoffs);              // the low half
 }
@@ -60,9 +82,12 @@ void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,
                         std::vector<Word>& scratch) {
   const std::size_t n = d.normalized.size();
   const LongDivisor divisor{d.normalized.data(), d.complement.data(), n, d.top.reciprocal};
-  if (scratch.size() < n) scratch.resize(n);
   // u < d 2^(64 m) for the m = size - n + 1 quotient words, as d >= 2^(64 n - 1).
   std::size_t m = size - n + 1;
+  // Blocks of n words and one shorter: the larger need of the two serves all.
+  const std::size_t words = std::max(RecursiveScratch(std::min(m, n), n, d.cutoffs),
+                                     RecursiveScratch(m % n, n, d.cutoffs));
+  if (scratch.size() < words) scratch.resize(words);
   while (m > 0) {
     const std::size_t block = std::min(m, n);
     m -= block;

@@ -34,8 +34,11 @@ void LongDivide(Word* u, std::size_t m, Word* q, const LongDivisor& d);
 
 // The same division, recursive in the quotient for m >= cutoff and m <= n:
 // each half of the quotient is divided by the divisor's top words and
-// corrected by one product with the rest. scratch holds n words. Cost: about
-// two products of m / 2 words per halving, O(M(n) log n) for m = n.
+// corrected by one product with the rest. scratch holds RecursiveScratch(m,
+// n) words: the products and their own scratch, so that nothing is allocated
+// on the way down. Cost: about two products of m / 2 words per halving,
+// O(M(n) log n) for m = n.
+std::size_t RecursiveScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs);
 void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Word* scratch,
                        const MultiplyCutoffs& cutoffs);
 
