@@ -58,27 +58,27 @@ void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDiviso
                    std::vector<Word>& window, std::vector<Word>& work) {
   const std::size_t n = d.normalized.size();
   const std::size_t top = TrimmedSize(y, m);
-  // Blocks of n words from the bottom; each step divides 2n words < d 2^(64 n).
-  const std::size_t blocks = std::max<std::size_t>((top + n - 1) / n, 1);
-  q.assign(blocks * n, 0);
-  window.assign(2 * n, 0);
-  std::size_t block = blocks - 1;
-  std::copy(y + block * n, y + top, window.begin() + static_cast<std::ptrdiff_t>(n));
-  if (CompareWords(window.data() + n, d.normalized.data(), n) < 0) {
-    // The top block is below the divisor: it is the first partial remainder.
-    std::copy(window.begin() + static_cast<std::ptrdiff_t>(n), window.end(), window.begin());
-  } else {
-    std::fill(window.begin(), window.end(), Word{0});
-    ++block;  // the top block gets a step of its own, with a zero remainder above it
+  // y < d 2^(64 qn), as d >= 2^(64 n - 1). Whole blocks of n quotient words
+  // from the bottom, each a Barrett step of 2n words < d 2^(64 n); the rest
+  // at the top, fewer than n words, by the divisor's top words, which costs
+  // far less than a whole step for the word or two that a dividend often
+  // has beyond a multiple of n.
+  const std::size_t qn = top >= n ? top - n + 1 : 0;
+  const std::size_t blocks = qn / n, rest = qn % n;
+  q.assign(qn, 0);
+  if (rest > 0) {
+    work.resize(std::max(work.size(), TopBlockScratch(rest, n, d.cutoffs)));
+    DivideTopBlock(y + blocks * n, rest, q.data() + blocks * n, d.normalized.data(), n,
+                   d.top.reciprocal, work.data(), d.cutoffs);
   }
-  while (block-- > 0) {
+  // The first partial remainder: what the top block left, or the n - 1 words
+  // above the whole blocks.
+  window.assign(2 * n, 0);
+  std::copy(y + blocks * n, y + blocks * n + n, window.begin());
+  for (std::size_t block = blocks; block-- > 0;) {
     std::copy(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(n),
               window.begin() + static_cast<std::ptrdiff_t>(n));
-    std::copy(y + block * n, y + std::min(block * n + n, m), window.begin());
-    if (block * n + n > m) {
-      std::fill(window.begin() + static_cast<std::ptrdiff_t>(m - block * n),
-                window.begin() + static_cast<std::ptrdiff_t>(n), Word{0});
-    }
+    std::copy(y + block * n, y + block * n + n, window.begin());
     BarrettStep(window.data(), q.data() + block * n, d, work);
   }
   std::copy(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(n), y);

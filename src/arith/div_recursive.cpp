@@ -14,32 +14,37 @@ namespace tessarin::detail {
 namespace {
 
 // The window w (n + qn words, w < b 2^(64 qn)) divided by the n-word divisor
-// b = b1 2^(64 k) + b0, qn <= n - k: q (qn words) gets the quotient, the low
-// n words of w the remainder. The estimate q' comes from the top of w and b1
-// alone; it is never below the quotient, and since b0 < 2^(64 k), q' b0 <
-// 2^(64 (qn + k)) <= 2 b, it is at most two above.
-void DivideHalf(Word* w, std::size_t qn, Word* q, const LongDivisor& d, std::size_t k,
-                Word* scratch, const MultiplyCutoffs& cutoffs) {
-  const std::size_t n = d.n;
-  const LongDivisor top = d.Top(k);
+// b = b1 2^(64 k) + b0, with top the long divisor b1 of n - k >= qn words:
+// q (qn words) gets the quotient, the low n words of w the remainder. The
+// estimate q' comes from the top of w and b1 alone; it is never below the
+// quotient, and since b0 < 2^(64 k), q' b0 < 2^(64 (qn + k)) <= 2 b, it is at
+// most two above. scratch holds n words for the product q' b0 and its own
+// scratch after them.
+void DivideHalf(Word* w, std::size_t qn, Word* q, const Word* b, std::size_t n,
+                const LongDivisor& top, Word* scratch, const MultiplyCutoffs& cutoffs) {
+  const std::size_t k = n - top.n;
   Word high = 0;  // the word above the window, as a signed correction: 0 or -1
-  if (CompareWords(w + k + qn, top.words, n - k) < 0) {
+  if (CompareWords(w + k + qn, top.words, top.n) < 0) {
     // (w / 2^(64 k)) < b1 2^(64 qn): q' and its remainder, then less q' b0.
     DivideRecursively(w + k, qn, q, top, scratch, cutoffs);
     if (k > 0) {
-      MultiplyWords(scratch, q, qn, d.words, k, scratch + n, cutoffs);  // qn >= k
+      if (qn >= k) {
+        MultiplyWords(scratch, q, qn, b, k, scratch + n, cutoffs);
+      } else {
+        MultiplyWords(scratch, b, k, q, qn, scratch + n, cutoffs);
+      }
       high -= SubtractLonger(w, w, n + qn, scratch, qn + k);
     }
   } else {
     // The top of w is b1 itself: q' is 2^(64 qn) - 1, the largest the window
     // allows, and w - q' b = w - b 2^(64 qn) + b.
     std::fill(q, q + qn, ~Word{0});
-    high -= SubtractWords(w + qn, w + qn, d.words, n);
-    high += AddLonger(w, w, n + qn, d.words, n);
+    high -= SubtractWords(w + qn, w + qn, b, n);
+    high += AddLonger(w, w, n + qn, b, n);
   }
   for (int step = 1; high != 0; ++step) {
     CheckStep(step, 2);
-    high += AddLonger(w, w, n + qn, d.words, n);
+    high += AddLonger(w, w, n + qn, b, n);
     SubtractBorrow(q, qn, 1);
   }
 }
@@ -74,8 +79,30 @@ void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Wo
     return;
   }
   const std::size_t k = m / 2;
-  DivideHalf(u + k, m - k, q + k, d, k, scratch, cutoffs);  // the high half
-  DivideHalf(u, k, q, d, k, scratch, cutoffs);              // the low half
+  const LongDivisor top = d.Top(k);
+  DivideHalf(u + k, m - k, q + k, d.words, d.n, top, scratch, cutoffs);  // the high half
+  DivideHalf(u, k, q, d.words, d.n, top, scratch, cutoffs);              // the low half
+}
+
+// The top max(qn, 2) words of d divide, and the rest corrects.
+std::size_t TopWords(std::size_t qn) {
+  return std::max<std::size_t>(qn, 2);
+}
+
+std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const MultiplyCutoffs& cutoffs) {
+  const std::size_t t = TopWords(qn), k = n - t;
+  const MultiplyCutoffs usable = Usable(cutoffs);
+  const std::size_t product = k == 0 ? 0 : ProductScratch(std::max(qn, k), std::min(qn, k), usable);
+  return t + std::max(RecursiveScratch(qn, t, cutoffs), n + product);
+}
+
+void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t n,
+                    Word topReciprocal, Word* scratch, const MultiplyCutoffs& cutoffs) {
+  const std::size_t t = TopWords(qn);
+  Word* complement = scratch;
+  std::transform(d + (n - t), d + n, complement, [](Word word) { return ~word; });
+  const LongDivisor top{d + (n - t), complement, t, topReciprocal};
+  DivideHalf(w, qn, q, d, n, top, scratch + t, cutoffs);
 }
 
 void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,

@@ -48,11 +48,11 @@ BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs
     }
     d.normalized[0] <<= d.shift;
   }
+  d.top = MakeWordDivisor(d.normalized.back());
   if (detail::UsesLongDivision(n, cutoffs)) {
     d.complement.resize(n);
     std::transform(d.normalized.begin(), d.normalized.end(), d.complement.begin(),
                    [](Word word) { return ~word; });
-    d.top = MakeWordDivisor(d.normalized.back());
     return d;
   }
   d.reciprocal.resize(n + 1);

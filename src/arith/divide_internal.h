@@ -42,6 +42,17 @@ std::size_t RecursiveScratch(std::size_t m, std::size_t n, const MultiplyCutoffs
 void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Word* scratch,
                        const MultiplyCutoffs& cutoffs);
 
+// w (n + qn words, w < d 2^(64 qn)) by the normalised divisor d of n >= 2
+// words, for 0 < qn < n: q (qn words) gets the quotient, the low n words of w
+// the remainder and the words above them zero. The top max(qn, 2) words of d
+// divide (recursively), one product of qn by the rest corrects, so that a
+// short quotient costs about M(qn) log qn + M(qn, n) whatever n is. d's top
+// word has the reciprocal topReciprocal; scratch holds TopBlockScratch(qn,
+// n) words.
+std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const MultiplyCutoffs& cutoffs);
+void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t n,
+                    Word topReciprocal, Word* scratch, const MultiplyCutoffs& cutoffs);
+
 // u (size words, size >= n; u[size] must exist and be 0) by the long-division
 // divisor d: q (size - n + 1 words) gets the quotient, the low n words of u
 // the remainder. Quotient blocks of n words from the top, each recursive;
@@ -49,10 +60,11 @@ void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Wo
 void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,
                         std::vector<Word>& scratch);
 
-// y (m >= n words) divided by the normalised divisor of d (n words), which
-// has its reciprocal, in Barrett steps of n quotient words: q gets the
-// quotient (whole blocks of n words), the low n words of y the remainder.
-// window and work are the steps' buffers.
+// y (m >= n words; y[m] must exist and be 0) divided by the normalised
+// divisor of d (n words), which has its reciprocal, in Barrett steps of n
+// quotient words and a shorter division for the rest at the top: q gets the
+// quotient (top - n + 1 words for y of top words), the low n words of y the
+// remainder. window and work are the steps' buffers.
 void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDivisor& d,
                    std::vector<Word>& window, std::vector<Word>& work);
 

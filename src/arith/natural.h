@@ -99,7 +99,7 @@ struct BigDivisor {
   std::vector<Word> normalized;  // top part << shift, top bit set, n words
   std::vector<Word> reciprocal;  // n + 1 words, within 2 below 2^(128 n) / normalized
   std::vector<Word> complement;  // ~normalized, for long division; empty with a reciprocal
-  WordDivisor top{};             // the top word of normalized, for long division
+  WordDivisor top{};             // the top word of normalized, for the top words of a quotient
   MultiplyCutoffs cutoffs;
 };
 
