@@ -39,7 +39,7 @@ void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natura
   // a - q' d lies in [-d, d): its value mod 2^(64 wrap) - 1 for wrap > n tells
   // it, a negative one by the words it has at n and above.
   const std::size_t wrap = detail::WrappedSize(n + 1, cutoffs.wrapSplit);
-  std::vector<Word> work(4 * wrap + 1, 0);
+  std::vector<Word> work(4 * wrap + 1 + detail::WrappedScratch(wrap, cutoffs), 0);
   Word* folded = work.data();  // wrap + 1
   detail::WrappedRemainder(folded, wrap, dividend.words.data(), size, estimate.words.data(),
                            estimate.words.size(), divisor.words.data(), n, cutoffs,

@@ -79,10 +79,15 @@ void FoldNegative(Word* r, std::size_t h, const Word* x);
 // Rounds m up so that the wrapped product can halve it a few times.
 std::size_t WrappedSize(std::size_t m, std::size_t split);
 
+// MultiplyWrapped with the caller's scratch of WrappedScratch(m) words.
+std::size_t WrappedScratch(std::size_t m, const MultiplyCutoffs& cutoffs);
+void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m, Word* scratch,
+                     const MultiplyCutoffs& cutoffs);
+
 // r (m words) = (x - q d) mod (2^(64 m) - 1) in [0, 2^(64 m) - 1), for x of xn
 // words and q, d of at most m words each: the residue that tells a remainder
 // below 2^(64 m) - 1 at about half the cost of the whole product. scratch
-// holds 3m words.
+// holds 3m + WrappedScratch(m) words.
 void WrappedRemainder(Word* r, std::size_t m, const Word* x, std::size_t xn, const Word* q,
                       std::size_t qn, const Word* d, std::size_t dn, const MultiplyCutoffs& cutoffs,
                       Word* scratch);
