@@ -105,21 +105,30 @@ void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t
   DivideHalf(w, qn, q, d, n, top, scratch + t, cutoffs);
 }
 
+std::size_t BlocksScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs) {
+  // Blocks of n words and one shorter: the larger need of the two serves all.
+  return std::max(RecursiveScratch(std::min(m, n), n, cutoffs),
+                  RecursiveScratch(m % n, n, cutoffs));
+}
+
+void DivideInBlocks(Word* u, std::size_t size, Word* q, const LongDivisor& d, Word* scratch,
+                    const MultiplyCutoffs& cutoffs) {
+  // u < d 2^(64 m) for the m = size - n + 1 quotient words, as d >= 2^(64 n - 1).
+  std::size_t m = size - d.n + 1;
+  while (m > 0) {
+    const std::size_t block = std::min(m, d.n);
+    m -= block;
+    DivideRecursively(u + m, block, q + m, d, scratch, cutoffs);
+  }
+}
+
 void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,
                         std::vector<Word>& scratch) {
   const std::size_t n = d.normalized.size();
   const LongDivisor divisor{d.normalized.data(), d.complement.data(), n, d.top.reciprocal};
-  // u < d 2^(64 m) for the m = size - n + 1 quotient words, as d >= 2^(64 n - 1).
-  std::size_t m = size - n + 1;
-  // Blocks of n words and one shorter: the larger need of the two serves all.
-  const std::size_t words = std::max(RecursiveScratch(std::min(m, n), n, d.cutoffs),
-                                     RecursiveScratch(m % n, n, d.cutoffs));
+  const std::size_t words = BlocksScratch(size - n + 1, n, d.cutoffs);
   if (scratch.size() < words) scratch.resize(words);
-  while (m > 0) {
-    const std::size_t block = std::min(m, n);
-    m -= block;
-    DivideRecursively(u + m, block, q + m, divisor, scratch.data(), d.cutoffs);
-  }
+  DivideInBlocks(u, size, q, divisor, scratch.data(), d.cutoffs);
 }
 
 }  // namespace tessarin::detail

@@ -53,10 +53,16 @@ std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const MultiplyCutoffs
 void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t n,
                     Word topReciprocal, Word* scratch, const MultiplyCutoffs& cutoffs);
 
-// u (size words, size >= n; u[size] must exist and be 0) by the long-division
-// divisor d: q (size - n + 1 words) gets the quotient, the low n words of u
-// the remainder. Quotient blocks of n words from the top, each recursive;
-// scratch is their buffer.
+// u (size words, size >= n; u[size] must exist and be 0) by the long divisor
+// d of n words: q (size - n + 1 words) gets the quotient, the low n words of
+// u the remainder. Quotient blocks of n words from the top, each recursive;
+// scratch holds BlocksScratch(size - n + 1, n) words.
+std::size_t BlocksScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs);
+void DivideInBlocks(Word* u, std::size_t size, Word* q, const LongDivisor& d, Word* scratch,
+                    const MultiplyCutoffs& cutoffs);
+
+// DivideInBlocks by the long-division divisor of d, in scratch that grows to
+// what it needs.
 void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,
                         std::vector<Word>& scratch);
 
