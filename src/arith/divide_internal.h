@@ -85,6 +85,11 @@ void FoldNegative(Word* r, std::size_t h, const Word* x);
 // Rounds m up so that the wrapped product can halve it a few times.
 std::size_t WrappedSize(std::size_t m, std::size_t split);
 
+// Reciprocal with the caller's scratch of ReciprocalScratch(n) words.
+std::size_t ReciprocalScratch(std::size_t n, const MultiplyCutoffs& cutoffs);
+void Reciprocal(Word* x, const Word* a, std::size_t n, Word* scratch,
+                const MultiplyCutoffs& cutoffs);
+
 // MultiplyWrapped with the caller's scratch of WrappedScratch(m) words.
 std::size_t WrappedScratch(std::size_t m, const MultiplyCutoffs& cutoffs);
 void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m, Word* scratch,
