@@ -101,6 +101,10 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
   SetRemainder(a, d, y.data(), remainder);  // the low n words of y; before a may change
   // Copied, not swapped: each buffer keeps the capacity it grew to, so that a
   // caller dividing again and again stops allocating after its largest case.
+  // Room for a quotient of the divisor's length, as a dividend of up to twice
+  // it gives, comes with the first: a caller's small first case then does not
+  // leave it to grow again.
+  quotient.words.reserve(std::max(q.size(), z + n + 1));
   quotient.words.assign(
       q.begin(), q.begin() + static_cast<std::ptrdiff_t>(detail::TrimmedSize(q.data(), q.size())));
 }
