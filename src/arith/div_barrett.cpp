@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arith/divide_internal.h"
+#include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
 
 namespace tessarin::detail {
@@ -23,29 +24,49 @@ void CorrectBarrett(Word* y, Word* q, const Word* dn, std::size_t n) {
   }
 }
 
+bool WrapsRemainder(std::size_t n, const MultiplyCutoffs& cutoffs) {
+  return n + 1 >= cutoffs.wrapSplit;
+}
+
+// The words a Barrett step takes: the estimate (2n + 2 words), then either
+// the estimate's product scratch, the whole product q d and its scratch, or
+// the wrapped remainder and its scratch.
+std::size_t StepWords(std::size_t n, const MultiplyCutoffs& cutoffs) {
+  const MultiplyCutoffs usable = Usable(cutoffs);
+  std::size_t after = ProductScratch(n + 1, n + 1, usable);
+  if (WrapsRemainder(n, cutoffs)) {
+    const std::size_t m = WrappedSize(n + 1, cutoffs.wrapSplit);
+    after = std::max(after, 4 * m + WrappedScratch(m, cutoffs));
+  } else {
+    after = std::max(after, 2 * n + ProductScratch(n, n, usable));
+  }
+  return 2 * n + 2 + after;
+}
+
 // One Barrett step: y (2n words, y < d 2^(64 n)) is replaced by its remainder
-// (low n words) and q (n words) receives the quotient.
-void BarrettStep(Word* y, Word* q, const BigDivisor& d, std::vector<Word>& work) {
+// (low n words) and q (n words) receives the quotient. work holds
+// StepWords(n) words.
+void BarrettStep(Word* y, Word* q, const BigDivisor& d, Word* work) {
   const std::size_t n = d.normalized.size();
   const Word* dn = d.normalized.data();
-  // The remainder y - q d is below 4d < 2^(64 (n + 1)) (see CorrectBarrett),
-  // so it is known from its value mod 2^(64 m) - 1 for m > n: a wrapped
-  // product, about half the cost.
-  const std::size_t m = WrappedSize(n + 1, d.cutoffs.wrapSplit);
-  work.assign(2 * n + 2 + 4 * m, 0);
-  Word* estimate = work.data();
-  MultiplyWords(estimate, y + n - 1, n + 1, d.reciprocal.data(), n + 1, d.cutoffs);
+  Word* estimate = work;
+  Word* after = work + 2 * n + 2;
+  MultiplyWords(estimate, y + n - 1, n + 1, d.reciprocal.data(), n + 1, after, d.cutoffs);
   std::copy(estimate + n + 1, estimate + 2 * n + 1, q);
-  if (n + 1 < d.cutoffs.wrapSplit) {  // small: the whole product costs less than the folds
-    Word* whole = estimate + 2 * n + 2;
-    MultiplyWords(whole, q, n, dn, n, d.cutoffs);
+  if (!WrapsRemainder(n, d.cutoffs)) {  // small: the whole product costs less than the folds
+    Word* whole = after;
+    MultiplyWords(whole, q, n, dn, n, whole + 2 * n, d.cutoffs);
     // The estimate is never above the quotient: a borrow is a fault.
     if (SubtractWords(y, y, whole, 2 * n) != 0) [[unlikely]]
       RaiseStop(kInternalError);
     CorrectBarrett(y, q, dn, n);
     return;
   }
-  Word* folded = estimate + 2 * n + 2;
+  // The remainder y - q d is below 4d < 2^(64 (n + 1)) (see CorrectBarrett),
+  // so it is known from its value mod 2^(64 m) - 1 for m > n: a wrapped
+  // product, about half the cost.
+  const std::size_t m = WrappedSize(n + 1, d.cutoffs.wrapSplit);
+  Word* folded = after;
   WrappedRemainder(folded, m, y, 2 * n, q, n, dn, n, d.cutoffs, folded + m);
   std::fill(y, y + 2 * n, Word{0});
   std::copy(folded, folded + n + 1, y);
@@ -58,28 +79,29 @@ void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDiviso
                    std::vector<Word>& window, std::vector<Word>& work) {
   const std::size_t n = d.normalized.size();
   const std::size_t top = TrimmedSize(y, m);
-  // Blocks of n words from the bottom; each step divides 2n words < d 2^(64 n).
-  const std::size_t blocks = std::max<std::size_t>((top + n - 1) / n, 1);
-  q.assign(blocks * n, 0);
-  window.assign(2 * n, 0);
-  std::size_t block = blocks - 1;
-  std::copy(y + block * n, y + top, window.begin() + static_cast<std::ptrdiff_t>(n));
-  if (CompareWords(window.data() + n, d.normalized.data(), n) < 0) {
-    // The top block is below the divisor: it is the first partial remainder.
-    std::copy(window.begin() + static_cast<std::ptrdiff_t>(n), window.end(), window.begin());
-  } else {
-    std::fill(window.begin(), window.end(), Word{0});
-    ++block;  // the top block gets a step of its own, with a zero remainder above it
+  // y < d 2^(64 qn), as d >= 2^(64 n - 1). Whole blocks of n quotient words
+  // from the bottom, each a Barrett step of 2n words < d 2^(64 n); the rest
+  // at the top, fewer than n words, by the divisor's top words, which costs
+  // far less than a whole step for the word or two that a dividend often
+  // has beyond a multiple of n.
+  const std::size_t qn = top >= n ? top - n + 1 : 0;
+  const std::size_t blocks = qn / n, rest = qn % n;
+  q.assign(qn, 0);
+  if (rest > 0) {
+    work.resize(std::max(work.size(), TopBlockScratch(rest, n, d.cutoffs)));
+    DivideTopBlock(y + blocks * n, rest, q.data() + blocks * n, d.normalized.data(), n,
+                   d.top.reciprocal, work.data(), d.cutoffs);
   }
-  while (block-- > 0) {
+  // The first partial remainder: what the top block left, or the n - 1 words
+  // above the whole blocks.
+  window.assign(2 * n, 0);
+  std::copy(y + blocks * n, y + blocks * n + n, window.begin());
+  if (blocks > 0) work.resize(std::max(work.size(), StepWords(n, d.cutoffs)));
+  for (std::size_t block = blocks; block-- > 0;) {
     std::copy(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(n),
               window.begin() + static_cast<std::ptrdiff_t>(n));
-    std::copy(y + block * n, y + std::min(block * n + n, m), window.begin());
-    if (block * n + n > m) {
-      std::fill(window.begin() + static_cast<std::ptrdiff_t>(m - block * n),
-                window.begin() + static_cast<std::ptrdiff_t>(n), Word{0});
-    }
-    BarrettStep(window.data(), q.data() + block * n, d, work);
+    std::copy(y + block * n, y + block * n + n, window.begin());
+    BarrettStep(window.data(), q.data() + block * n, d, work.data());
   }
   std::copy(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(n), y);
 }

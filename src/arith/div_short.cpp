@@ -1,12 +1,124 @@
 // Division with a quotient much shorter than the divisor: only the tops of
 // both can change the quotient, so the tops are divided and one product of
-// the quotient and the divisor gives the remainder.
-#include <vector>
+// the quotient and the divisor gives the remainder. All of it runs in one
+// buffer, on the stack when the numbers are small.
+#include <algorithm>
+#include <bit>
 
 #include "arith/divide_internal.h"
+#include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
 
 namespace tessarin {
+namespace {
+
+// Word i of w shifted up by s bits (s < 64), words past either end being 0.
+Word ShiftedWord(const std::vector<Word>& w, std::size_t i, int s) {
+  const Word at = i < w.size() ? w[i] : 0;
+  if (s == 0) return at;
+  const Word below = i > 0 && i - 1 < w.size() ? w[i - 1] : 0;
+  return (at << s) | (below >> (kWordBits - s));
+}
+
+// Whether the remainder comes from a product mod 2^(64 wrap) - 1 rather than
+// the whole product of the quotient and the divisor.
+bool WrapsRemainder(std::size_t n, std::size_t m, const MultiplyCutoffs& cutoffs) {
+  return n + 1 >= cutoffs.wrapSplit && 3 * m >= n;
+}
+
+// The buffer's parts, in words: the tops, the quotient of the tops, and then
+// either their division's scratch or the remainder's product.
+struct ShortLayout {
+  std::size_t top, dividendTop, estimate, rest;
+};
+
+// For the quotient of m words at most and qwords words of the tops' quotient
+// (the shifted dividend's top less the divisor's, plus one), of which the
+// top one may be zero.
+ShortLayout Layout(std::size_t n, std::size_t m, std::size_t qwords,
+                   const MultiplyCutoffs& cutoffs) {
+  const std::size_t top = m + 2, dividendTop = 2 * m + 2;
+  const std::size_t estimate = dividendTop - top + 1;
+  std::size_t product = 0;
+  if (WrapsRemainder(n, m, cutoffs)) {
+    const std::size_t wrap = detail::WrappedSize(n + 1, cutoffs.wrapSplit);
+    product = 4 * wrap + 1 + detail::WrappedScratch(wrap, cutoffs);
+  } else {
+    for (const std::size_t qn : {qwords, qwords - 1}) {
+      if (qn == 0) continue;
+      product = std::max(product, n + qn + detail::ProductScratch(n, qn, detail::Usable(cutoffs)));
+    }
+  }
+  const std::size_t division = detail::BlocksScratch(qwords, top, cutoffs);
+  return {top, dividendTop, estimate, std::max(division, product)};
+}
+
+// q' = the quotient of the tops, of n - t words shifted as the divisor's top
+// word needs; returns its size without leading zeros.
+std::size_t DivideTops(const Natural& dividend, const Natural& divisor, std::size_t t,
+                       const ShortLayout& at, Word* buffer, const MultiplyCutoffs& cutoffs) {
+  const int s = std::countl_zero(divisor.words.back());
+  Word* top = buffer;
+  Word* complement = top + at.top;
+  Word* u = complement + at.top;  // dividendTop words and a zero above them
+  Word* estimate = u + at.dividendTop + 1;
+  for (std::size_t i = 0; i < at.top; ++i) {
+    top[i] = ShiftedWord(divisor.words, t + i, s);
+    complement[i] = ~top[i];
+  }
+  for (std::size_t i = 0; i <= at.dividendTop; ++i) u[i] = ShiftedWord(dividend.words, t + i, s);
+  std::fill(estimate, estimate + at.estimate, Word{0});
+  const std::size_t size = detail::TrimmedSize(u, at.dividendTop);
+  const detail::LongDivisor d{top, complement, at.top, MakeWordDivisor(top[at.top - 1]).reciprocal};
+  detail::DivideInBlocks(u, size, estimate, d, estimate + at.estimate, cutoffs);
+  return detail::TrimmedSize(estimate, at.estimate);
+}
+
+// The remainder a - q' d by the whole product; q' one too many takes one
+// divisor back.
+void RemainderByProduct(const Natural& dividend, const Natural& divisor, Word* estimate,
+                        std::size_t qn, Word* work, Natural& remainder,
+                        const MultiplyCutoffs& cutoffs) {
+  const std::size_t n = divisor.words.size(), size = dividend.words.size();
+  Word* product = work;  // n + qn words, its scratch after them
+  detail::MultiplyWords(product, divisor.words.data(), n, estimate, qn, product + n + qn, cutoffs);
+  std::size_t pn = detail::TrimmedSize(product, n + qn);
+  const bool above =
+      pn > size || (pn == size && detail::CompareWords(product, dividend.words.data(), size) > 0);
+  if (above) {
+    detail::SubtractBorrow(estimate, qn, 1);
+    detail::SubtractLonger(product, product, pn, divisor.words.data(), n);
+    pn = detail::TrimmedSize(product, pn);
+  }
+  // a - q' d is now in [0, d): it is below the dividend, so pn <= size.
+  remainder.words.resize(size);
+  detail::SubtractLonger(remainder.words.data(), dividend.words.data(), size, product, pn);
+  Trim(remainder);
+}
+
+// The remainder a - q' d, which lies in [-d, d), by its value mod
+// 2^(64 wrap) - 1 for wrap > n: a negative one shows in the words at n and
+// above.
+void RemainderByWrap(const Natural& dividend, const Natural& divisor, Word* estimate,
+                     std::size_t qn, Word* work, Natural& remainder,
+                     const MultiplyCutoffs& cutoffs) {
+  const std::size_t n = divisor.words.size();
+  const std::size_t wrap = detail::WrappedSize(n + 1, cutoffs.wrapSplit);
+  Word* folded = work;  // wrap + 1
+  detail::WrappedRemainder(folded, wrap, dividend.words.data(), dividend.words.size(), estimate, qn,
+                           divisor.words.data(), n, cutoffs, folded + wrap + 1);
+  if (detail::TrimmedSize(folded + n, wrap - n) != 0) {
+    // a - q' d + 2^(64 wrap) - 1: q' was one too many; add d back, take 2^(64 wrap) - 1.
+    detail::SubtractBorrow(estimate, qn, 1);
+    folded[wrap] = detail::AddLonger(folded, folded, wrap, divisor.words.data(), n);
+    detail::AddCarry(folded, wrap + 1, 1);
+    folded[wrap] = 0;
+  }
+  remainder.words.assign(folded, folded + n);
+  Trim(remainder);
+}
+
+}  // namespace
 
 void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natural& quotient,
                          Natural& remainder, const MultiplyCutoffs& cutoffs) {
@@ -17,43 +129,38 @@ void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natura
     Divide(dividend, MakeBigDivisor(divisor, cutoffs), quotient, remainder);
     return;
   }
-  // With t low words dropped from both, the quotient q' of the tops is q or
-  // q + 1: q <= q' since d >= d' 2^(64 t), and q' < q + 2 since the top of d
-  // has m + 2 words while q < 2^(64 m).
-  const auto t = static_cast<std::ptrdiff_t>(n - (m + 2));
-  const Natural divisorTop{{divisor.words.begin() + t, divisor.words.end()}};
-  const Natural dividendTop{{dividend.words.begin() + t, dividend.words.end()}};
-  Natural estimate, rest;
-  Divide(dividendTop, MakeBigDivisor(divisorTop, cutoffs), estimate, rest);
-  if (n + 1 < cutoffs.wrapSplit || 3 * m < n) {  // the product of q' and d is the cheaper
-    Natural product;
-    Multiply(estimate, divisor, product, cutoffs);
-    if (Compare(product, dividend) > 0) {
-      Subtract(estimate, Natural{{1}}, estimate);
-      Subtract(product, divisor, product);
-    }
-    Subtract(dividend, product, remainder);
-    quotient = std::move(estimate);
+  if (size < n) {
+    remainder.words = dividend.words;
+    quotient.words.clear();
     return;
   }
-  // a - q' d lies in [-d, d): its value mod 2^(64 wrap) - 1 for wrap > n tells
-  // it, a negative one by the words it has at n and above.
-  const std::size_t wrap = detail::WrappedSize(n + 1, cutoffs.wrapSplit);
-  std::vector<Word> work(4 * wrap + 1, 0);
-  Word* folded = work.data();  // wrap + 1
-  detail::WrappedRemainder(folded, wrap, dividend.words.data(), size, estimate.words.data(),
-                           estimate.words.size(), divisor.words.data(), n, cutoffs,
-                           folded + wrap + 1);
-  if (detail::TrimmedSize(folded + n, wrap - n) != 0) {
-    // a - q' d + 2^(64 wrap) - 1: q' was one too many; add d back, take 2^(64 wrap) - 1.
-    Subtract(estimate, Natural{{1}}, estimate);
-    folded[wrap] = detail::AddLonger(folded, folded, wrap, divisor.words.data(), n);
-    detail::AddCarry(folded, wrap + 1, 1);
-    folded[wrap] = 0;
+  // With t low words dropped from both (after both are shifted as the
+  // divisor's top word needs), the quotient q' of the tops is q or q + 1: q <=
+  // q' since d >= d' 2^(64 t), and q' < q + 2 since the top of d has m + 2
+  // words while q < 2^(64 m). The tops are divided recursively, whatever the
+  // Barrett cutoff: their divisor serves this once.
+  const std::size_t t = n - (m + 2);
+  // The shifted dividend has size + 1 words, the top one zero when the
+  // shift leaves its top word's bits in place.
+  const int s = std::countl_zero(divisor.words.back());
+  const bool spills = s > 0 && (dividend.words.back() >> (kWordBits - s)) != 0;
+  const std::size_t shiftedTop = size + (spills ? 1 : 0) - t;
+  const ShortLayout at = Layout(n, m, shiftedTop - (m + 2) + 1, cutoffs);
+  detail::Scratch buffer(2 * at.top + at.dividendTop + 1 + at.estimate + at.rest);
+  const std::size_t qn = DivideTops(dividend, divisor, t, at, buffer.data(), cutoffs);
+  Word* estimate = buffer.data() + 2 * at.top + at.dividendTop + 1;
+  Word* work = estimate + at.estimate;
+  if (qn == 0) {
+    remainder.words = dividend.words;
+    quotient.words.clear();
+    return;
   }
-  remainder.words.assign(folded, folded + n);
-  Trim(remainder);
-  quotient = std::move(estimate);
+  if (WrapsRemainder(n, m, cutoffs)) {
+    RemainderByWrap(dividend, divisor, estimate, qn, work, remainder, cutoffs);
+  } else {
+    RemainderByProduct(dividend, divisor, estimate, qn, work, remainder, cutoffs);
+  }
+  quotient.words.assign(estimate, estimate + detail::TrimmedSize(estimate, qn));
 }
 
 }  // namespace tessarin

@@ -7,6 +7,7 @@
 #include <cassert>
 
 #include "arith/divide_internal.h"
+#include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
 
 namespace tessarin {
@@ -30,6 +31,21 @@ void SetRemainder(const std::vector<Word>& a, const BigDivisor& d, const Word* r
   Trim(remainder);
 }
 
+// y (m + 2 words) = the dividend's m words above the zero words, shifted as
+// the divisor was, with a zero word above them.
+void ShiftDividend(const std::vector<Word>& a, const BigDivisor& d, std::size_t m, Word* y) {
+  std::fill(y, y + m + 2, Word{0});
+  for (std::size_t i = 0; i < m; ++i) {
+    const Word word = a[d.zeroWords + i];
+    y[i] |= d.shift ? word << d.shift : word;
+    if (d.shift) y[i + 1] = word >> (kWordBits - d.shift);
+  }
+}
+
+// Below this many words a long division without a caller's scratch keeps its
+// buffers on the stack: the many small divisions allocate nothing.
+constexpr std::size_t kStackWords = 256;
+
 }  // namespace
 
 BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs) {
@@ -48,11 +64,11 @@ BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs
     }
     d.normalized[0] <<= d.shift;
   }
+  d.top = MakeWordDivisor(d.normalized.back());
   if (detail::UsesLongDivision(n, cutoffs)) {
     d.complement.resize(n);
     std::transform(d.normalized.begin(), d.normalized.end(), d.complement.begin(),
                    [](Word word) { return ~word; });
-    d.top = MakeWordDivisor(d.normalized.back());
     return d;
   }
   d.reciprocal.resize(n + 1);
@@ -70,16 +86,10 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
     quotient.words.clear();
     return;
   }
-  // Shift the part above the zero words as the divisor was shifted, with a
-  // zero word above it.
   const std::size_t m = a.size() - z;
   auto& y = scratch.shifted;
-  y.assign(m + 2, 0);
-  for (std::size_t i = 0; i < m; ++i) {
-    const Word word = a[z + i];
-    y[i] |= d.shift ? word << d.shift : word;
-    if (d.shift) y[i + 1] = word >> (kWordBits - d.shift);
-  }
+  y.resize(m + 2);
+  ShiftDividend(a, d, m, y.data());
   auto& q = scratch.quotient;
   if (!d.complement.empty()) {
     const std::size_t top = detail::TrimmedSize(y.data(), m + 1);
@@ -91,13 +101,35 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
   SetRemainder(a, d, y.data(), remainder);  // the low n words of y; before a may change
   // Copied, not swapped: each buffer keeps the capacity it grew to, so that a
   // caller dividing again and again stops allocating after its largest case.
+  // Room for a quotient of the divisor's length, as a dividend of up to twice
+  // it gives, comes with the first: a caller's small first case then does not
+  // leave it to grow again.
+  quotient.words.reserve(std::max(q.size(), z + n + 1));
   quotient.words.assign(
       q.begin(), q.begin() + static_cast<std::ptrdiff_t>(detail::TrimmedSize(q.data(), q.size())));
 }
 
 void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder) {
-  DivisionScratch scratch;
-  Divide(dividend, d, quotient, remainder, scratch);
+  const std::size_t n = d.normalized.size();
+  const auto& a = dividend.words;
+  const std::size_t m = a.size() >= d.zeroWords + n ? a.size() - d.zeroWords : 0;
+  if (d.complement.empty() || m == 0 || m + 2 > kStackWords) {
+    DivisionScratch scratch;
+    Divide(dividend, d, quotient, remainder, scratch);
+    return;
+  }
+  detail::Scratch shifted(m + 2);
+  Word* y = shifted.data();
+  ShiftDividend(a, d, m, y);
+  const std::size_t top = detail::TrimmedSize(y, m + 1);  // at least m >= n
+  const std::size_t qn = top - n + 1;
+  detail::Scratch work(qn + detail::BlocksScratch(qn, n, d.cutoffs));
+  Word* q = work.data();
+  std::fill(q, q + qn, Word{0});
+  const detail::LongDivisor divisor{d.normalized.data(), d.complement.data(), n, d.top.reciprocal};
+  detail::DivideInBlocks(y, top, q, divisor, q + qn, d.cutoffs);
+  SetRemainder(a, d, y, remainder);  // the low n words of y; before a may change
+  quotient.words.assign(q, q + detail::TrimmedSize(q, qn));
 }
 
 }  // namespace tessarin

@@ -34,22 +34,43 @@ void LongDivide(Word* u, std::size_t m, Word* q, const LongDivisor& d);
 
 // The same division, recursive in the quotient for m >= cutoff and m <= n:
 // each half of the quotient is divided by the divisor's top words and
-// corrected by one product with the rest. scratch holds n words. Cost: about
-// two products of m / 2 words per halving, O(M(n) log n) for m = n.
+// corrected by one product with the rest. scratch holds RecursiveScratch(m,
+// n) words: the products and their own scratch, so that nothing is allocated
+// on the way down. Cost: about two products of m / 2 words per halving,
+// O(M(n) log n) for m = n.
+std::size_t RecursiveScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs);
 void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Word* scratch,
                        const MultiplyCutoffs& cutoffs);
 
-// u (size words, size >= n; u[size] must exist and be 0) by the long-division
-// divisor d: q (size - n + 1 words) gets the quotient, the low n words of u
-// the remainder. Quotient blocks of n words from the top, each recursive;
-// scratch is their buffer.
+// w (n + qn words, w < d 2^(64 qn)) by the normalised divisor d of n >= 2
+// words, for 0 < qn < n: q (qn words) gets the quotient, the low n words of w
+// the remainder and the words above them zero. The top max(qn, 2) words of d
+// divide (recursively), one product of qn by the rest corrects, so that a
+// short quotient costs about M(qn) log qn + M(qn, n) whatever n is. d's top
+// word has the reciprocal topReciprocal; scratch holds TopBlockScratch(qn,
+// n) words.
+std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const MultiplyCutoffs& cutoffs);
+void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t n,
+                    Word topReciprocal, Word* scratch, const MultiplyCutoffs& cutoffs);
+
+// u (size words, size >= n; u[size] must exist and be 0) by the long divisor
+// d of n words: q (size - n + 1 words) gets the quotient, the low n words of
+// u the remainder. Quotient blocks of n words from the top, each recursive;
+// scratch holds BlocksScratch(size - n + 1, n) words.
+std::size_t BlocksScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs);
+void DivideInBlocks(Word* u, std::size_t size, Word* q, const LongDivisor& d, Word* scratch,
+                    const MultiplyCutoffs& cutoffs);
+
+// DivideInBlocks by the long-division divisor of d, in scratch that grows to
+// what it needs.
 void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,
                         std::vector<Word>& scratch);
 
-// y (m >= n words) divided by the normalised divisor of d (n words), which
-// has its reciprocal, in Barrett steps of n quotient words: q gets the
-// quotient (whole blocks of n words), the low n words of y the remainder.
-// window and work are the steps' buffers.
+// y (m >= n words; y[m] must exist and be 0) divided by the normalised
+// divisor of d (n words), which has its reciprocal, in Barrett steps of n
+// quotient words and a shorter division for the rest at the top: q gets the
+// quotient (top - n + 1 words for y of top words), the low n words of y the
+// remainder. window and work are the steps' buffers.
 void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDivisor& d,
                    std::vector<Word>& window, std::vector<Word>& work);
 
@@ -64,10 +85,20 @@ void FoldNegative(Word* r, std::size_t h, const Word* x);
 // Rounds m up so that the wrapped product can halve it a few times.
 std::size_t WrappedSize(std::size_t m, std::size_t split);
 
+// Reciprocal with the caller's scratch of ReciprocalScratch(n) words.
+std::size_t ReciprocalScratch(std::size_t n, const MultiplyCutoffs& cutoffs);
+void Reciprocal(Word* x, const Word* a, std::size_t n, Word* scratch,
+                const MultiplyCutoffs& cutoffs);
+
+// MultiplyWrapped with the caller's scratch of WrappedScratch(m) words.
+std::size_t WrappedScratch(std::size_t m, const MultiplyCutoffs& cutoffs);
+void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m, Word* scratch,
+                     const MultiplyCutoffs& cutoffs);
+
 // r (m words) = (x - q d) mod (2^(64 m) - 1) in [0, 2^(64 m) - 1), for x of xn
 // words and q, d of at most m words each: the residue that tells a remainder
 // below 2^(64 m) - 1 at about half the cost of the whole product. scratch
-// holds 3m words.
+// holds 3m + WrappedScratch(m) words.
 void WrappedRemainder(Word* r, std::size_t m, const Word* x, std::size_t xn, const Word* q,
                       std::size_t qn, const Word* d, std::size_t dn, const MultiplyCutoffs& cutoffs,
                       Word* scratch);

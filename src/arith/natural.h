@@ -99,7 +99,7 @@ struct BigDivisor {
   std::vector<Word> normalized;  // top part << shift, top bit set, n words
   std::vector<Word> reciprocal;  // n + 1 words, within 2 below 2^(128 n) / normalized
   std::vector<Word> complement;  // ~normalized, for long division; empty with a reciprocal
-  WordDivisor top{};             // the top word of normalized, for long division
+  WordDivisor top{};             // the top word of normalized, for the top words of a quotient
   MultiplyCutoffs cutoffs;
 };
 
@@ -121,17 +121,18 @@ struct DivisionScratch {
 // results must be distinct from each other (they may be the dividend). Cost:
 // two products of the divisor's size per divisor length of quotient; below the
 // Barrett cutoff about two products of half the quotient's size per halving,
-// down to rows of multiply-add for short quotients.
+// down to rows of multiply-add for short quotients. Without a scratch, a small
+// long division keeps its buffers on the stack.
 void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder,
             DivisionScratch& scratch);
 void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Natural& remainder);
 
 // The same division for a quotient of m words well below the divisor's n:
 // only the top m + 2 words of both can change the quotient, and by at most
-// one, so those are divided (with a reciprocal of m + 2 words made for the
-// call) and one product of the quotient and the divisor gives the remainder.
-// The results must be distinct from the dividend and from each other. Cost:
-// about four products of m words and one of m by n words.
+// one, so those are divided (recursively, in one buffer for the call) and one
+// product of the quotient and the divisor gives the remainder. The results
+// must be distinct from the dividend and from each other. Cost: about
+// M(m) log m for the tops and one product of m by n words.
 void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natural& quotient,
                          Natural& remainder, const MultiplyCutoffs& cutoffs = {});
 

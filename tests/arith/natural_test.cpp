@@ -170,6 +170,34 @@ TEST_P(NaturalTest, DivideShortQuotientMatchesGmp) {
   }
 }
 
+TEST_P(NaturalTest, DivideShortQuotientNearMultiplesOfTheDivisor) {
+  // A divisor whose low words are all ones makes the quotient of the tops one
+  // too many just below a multiple of it: q d - 1, q d and q d + d - 1.
+  for (std::size_t dn : {8, 40, 120}) {
+    for (std::size_t qn : {1, 5, 30}) {
+      if (qn + 3 >= dn) continue;  // a quotient that long is divided whole
+      Natural d = RandomNatural(random_, dn);
+      std::fill(d.words.begin(), d.words.end() - static_cast<std::ptrdiff_t>(qn + 2), ~Word{0});
+      const Natural q = RandomNatural(random_, qn);
+      Natural exact, below, top, dLess;
+      Multiply(d, q, exact);
+      Subtract(exact, Natural{{1}}, below);
+      Subtract(d, Natural{{1}}, dLess);
+      Add(exact, dLess, top);
+      for (const Natural& a : {exact, below, top}) {
+        Natural gotQ, gotR;
+        DivideShortQuotient(a, d, gotQ, gotR, cutoffs());
+        Mpz ma, md, mq, mr;
+        ToMpz(a, ma);
+        ToMpz(d, md);
+        mpz_fdiv_qr(mq.get(), mr.get(), ma.get(), md.get());
+        ASSERT_EQ(gotQ.words, FromMpz(mq).words) << dn << " " << qn;
+        ASSERT_EQ(gotR.words, FromMpz(mr).words) << dn << " " << qn;
+      }
+    }
+  }
+}
+
 TEST_P(NaturalTest, DivideNearMultiplesOfTheDivisor) {
   // d * q - 1, d * q and d * q + d - 1: the quotient estimate's hard edges.
   for (std::size_t dn : {2, 5, 33}) {
