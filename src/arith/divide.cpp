@@ -49,10 +49,14 @@ constexpr std::size_t kStackWords = 256;
 }  // namespace
 
 BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs) {
-  assert(!IsZero(divisor));
+  return MakeBigDivisor(divisor.words, 0, cutoffs);
+}
+
+BigDivisor MakeBigDivisor(std::span<const Word> w, std::size_t zeroWords,
+                          const MultiplyCutoffs& cutoffs) {
+  assert(!w.empty() && w.back() != 0);
   BigDivisor d;
   d.cutoffs = cutoffs;
-  const auto& w = divisor.words;
   while (w[d.zeroWords] == 0) ++d.zeroWords;
   const std::size_t n = w.size() - d.zeroWords;
   d.shift = std::countl_zero(w.back());
@@ -65,6 +69,7 @@ BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs
     d.normalized[0] <<= d.shift;
   }
   d.top = MakeWordDivisor(d.normalized.back());
+  d.zeroWords += zeroWords;
   if (detail::UsesLongDivision(n, cutoffs)) {
     d.complement.resize(n);
     std::transform(d.normalized.begin(), d.normalized.end(), d.complement.begin(),

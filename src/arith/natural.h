@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tessarin {
@@ -106,6 +107,11 @@ struct BigDivisor {
 // divisor must not be zero. Cost: about two products of the divisor's size,
 // nothing much below the Barrett cutoff.
 BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs = {});
+
+// The same for the divisor words * 2^(64 zeroWords), words having no leading
+// zero word: a divisor kept in a caller's own buffer needs no Natural.
+BigDivisor MakeBigDivisor(std::span<const Word> words, std::size_t zeroWords,
+                          const MultiplyCutoffs& cutoffs);
 
 // The buffers a division works in, kept by a caller that divides many times:
 // the divisions reuse them (and the results' own) and allocate only when a

@@ -171,7 +171,7 @@ class PowerTable {
     if (divisors_.empty()) divisors_.resize(built_);
     detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(divisors_.size()));
     if (divisors_[i].normalized.empty())
-      divisors_[i] = MakeBigDivisor(Built(i).ToNatural(), cutoffs_);
+      divisors_[i] = MakeBigDivisor({Built(i).odd, Built(i).size}, Built(i).zeroWords, cutoffs_);
     return divisors_[i];
   }
 
