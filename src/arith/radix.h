@@ -24,7 +24,7 @@ using DigitValue = std::uint8_t;
 // 1 so that small numbers take the divide-and-conquer paths.
 struct RadixCutoffs {
   std::size_t fromDigitsSplit = 600;  // digits: longer inputs are split in two
-  std::size_t toDigitsSplit = 32;     // words: larger numbers are divided by a power
+  std::size_t toDigitsSplit = 20;     // words: larger numbers are divided by a power
   MultiplyCutoffs multiply;
 };
 
