@@ -16,4 +16,12 @@ Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
   return AddMultiplyWord(r, a, n, m);
 }
 
+Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
+  return MultiplyWord(r, a, n, m);
+}
+
+void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {
+  AddMultiplyRowsPortable(r, a, an, b, bn);
+}
+
 }  // namespace tessarin::detail

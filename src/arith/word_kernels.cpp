@@ -42,6 +42,11 @@ Word AddMultiplyWord(Word* r, const Word* a, std::size_t n, Word m) {
   return carry;
 }
 
+void AddMultiplyRowsPortable(Word* r, const Word* a, std::size_t an, const Word* b,
+                             std::size_t bn) {
+  for (std::size_t j = 0; j < bn; ++j) r[an + j] = AddMultiplyWord(r + j, a, an, b[j]);
+}
+
 Word DivideWords(Word* q, const Word* x, std::size_t n, const WordDivisor& d) {
   if (n == 0) return 0;
   const int s = d.shift;

@@ -23,9 +23,17 @@ Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n);
 // r += a * m over n words by the fastest kernel at hand; returns the carry.
 Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
 
+// r = a * m over n words by the fastest kernel at hand; returns the carry.
+Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
+
+// For each j < bn in turn, r[j..j + an) += a * b[j], the carry out written
+// to r[an + j]: the rows of a schoolbook product after its first.
+void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
+
 // The portable loops, which the faster kernels fall back on for their tails.
 Word AddWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word carry);
 Word SubtractWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word borrow);
+void AddMultiplyRowsPortable(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
 
 // Every loop whose number of steps is proven calls this at each step past the
 // first: a step beyond the bound is a fault of the engine, and the program
