@@ -24,4 +24,8 @@ void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std:
   AddMultiplyRowsPortable(r, a, an, b, bn);
 }
 
+void AddSquaresDoubled(Word* r, const Word* a, std::size_t n) {
+  AddSquaresDoubledPortable(r, a, n);
+}
+
 }  // namespace tessarin::detail

@@ -190,6 +190,38 @@ void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, s
       : "cc", "memory");
 }
 
+// r (2n words) = 2 r + the square of each word of a at twice its place, for
+// n >= 1 and a result below 2^(128 n). Two carry chains: adcx of a word with
+// itself doubles it and brings in the bit shifted out below, adox adds the
+// square.
+void AddSquaresDoubledAny(Word* r, const Word* a, std::size_t n) {
+  Word lo, hi, t0, t1, square;
+  __asm__ volatile(
+      "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
+      ".p2align 4\n\t"
+      "1:\n\t"
+      "mov (%[a]), %[sq]\n\t"
+      "mulx %[sq], %[lo], %[hi]\n\t"
+      "mov (%[r]), %[t0]\n\t"
+      "mov 8(%[r]), %[t1]\n\t"
+      "adcx %[t0], %[t0]\n\t"
+      "adcx %[t1], %[t1]\n\t"
+      "adox %[lo], %[t0]\n\t"
+      "adox %[hi], %[t1]\n\t"
+      "mov %[t0], (%[r])\n\t"
+      "mov %[t1], 8(%[r])\n\t"
+      "lea 8(%[a]), %[a]\n\t"
+      "lea 16(%[r]), %[r]\n\t"
+      "lea -1(%[n]), %[n]\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(n), [sq] "=&d"(square), [lo] "=&r"(lo),
+        [hi] "=&r"(hi), [t0] "=&r"(t0), [t1] "=&r"(t1)
+      :
+      : "cc", "memory");
+}
+
 // r[0..n) = a[0..n) * m for n >= 1; returns the carry out: the same loop with
 // one carry chain and nothing below to add.
 Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
@@ -284,6 +316,15 @@ void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std:
     return;
   }
   AddMultiplyRowsAny(r, a, an, b, bn);
+}
+
+void AddSquaresDoubled(Word* r, const Word* a, std::size_t n) {
+  if (n == 0) return;
+  if (!kHasCarryChains) {
+    AddSquaresDoubledPortable(r, a, n);
+    return;
+  }
+  AddSquaresDoubledAny(r, a, n);
 }
 
 Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {

@@ -30,10 +30,16 @@ Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
 // to r[an + j]: the rows of a schoolbook product after its first.
 void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
 
+// r (2n words) = 2 r + the square of each a[i] at word 2i: a square from its
+// off-diagonal sum. The result must fit in 2n words.
+void AddSquaresDoubled(Word* r, const Word* a, std::size_t n);
+
 // The portable loops, which the faster kernels fall back on for their tails.
 Word AddWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word carry);
 Word SubtractWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word borrow);
 void AddMultiplyRowsPortable(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
+void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n);
+void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n);
 
 // Every loop whose number of steps is proven calls this at each step past the
 // first: a step beyond the bound is a fault of the engine, and the program
