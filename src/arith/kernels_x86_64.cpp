@@ -109,15 +109,16 @@ Word AddMultiplyGroups(Word* r, const Word* a, std::size_t groups, Word m, Word 
 // For each j < bn: r[j..j + an) += a * b[j], the carry out to r[an + j],
 // which is overwritten; an >= 1, bn >= 1. Two carry chains run side by
 // side: adcx adds each high half to the next low half, adox adds the row
-// below. The inner loop takes four words a step; a length that is not a
-// multiple of four enters the first step part way, its pointers moved back by
-// the words it skips, so that no word is done outside the loop. The entry is
-// found once for all rows, and the rows' loop is in the same code, so that a
-// row costs little beyond its multiplications. Loop counters move by lea,
-// loop and dec outside the chains, which leave the flags alone where they must.
+// below. The inner loop takes eight words a step, its counting spread over
+// more words; a length that is not a multiple of eight enters the first step
+// part way, its pointers moved back by the words it skips, so that no word is
+// done outside the loop. The entry is found once for all rows, and the rows'
+// loop is in the same code, so that a row costs little beyond its
+// multiplications. The inner counter moves by lea and jrcxz, which leave the
+// flags alone; the rows' counter by dec, outside the chains.
 void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {
-  const std::size_t skip = (0 - an) & 3;  // words of the first step that lie before a
-  const std::size_t groups = (an + skip) / 4;
+  const std::size_t skip = (0 - an) & 7;  // words of the first step that lie before a
+  const std::size_t groups = (an + skip) / 8;
   // The row pointers start skip words early (in the assembly, as they point
   // outside the arrays); the skipped words' loads and stores are jumped over.
   const Word* start = a;
@@ -139,6 +140,20 @@ void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, s
       "cmp $16, %[bytes]\n\t"
       "je 9f\n\t"
       "lea 23f(%%rip), %[entry]\n\t"
+      "cmp $24, %[bytes]\n\t"
+      "je 9f\n\t"
+      "lea 24f(%%rip), %[entry]\n\t"
+      "cmp $32, %[bytes]\n\t"
+      "je 9f\n\t"
+      "lea 25f(%%rip), %[entry]\n\t"
+      "cmp $40, %[bytes]\n\t"
+      "je 9f\n\t"
+      "lea 26f(%%rip), %[entry]\n\t"
+      "cmp $48, %[bytes]\n\t"
+      "je 9f\n\t"
+      "lea 27f(%%rip), %[entry]\n\t"
+      "cmp $56, %[bytes]\n\t"
+      "je 9f\n\t"
       "9:\n\t"
       "mov (%[b]), %[m]\n\t"
       "mov %[start], %[ap]\n\t"
@@ -169,8 +184,28 @@ void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, s
       "adcx %[hi0], %[lo]\n\t"
       "adox 24(%[rp]), %[lo]\n\t"
       "mov %[lo], 24(%[rp])\n\t"
-      "lea 32(%[ap]), %[ap]\n\t"
-      "lea 32(%[rp]), %[rp]\n\t"
+      "24:\n\t"
+      "mulx 32(%[ap]), %[lo], %[hi0]\n\t"
+      "adcx %[hi1], %[lo]\n\t"
+      "adox 32(%[rp]), %[lo]\n\t"
+      "mov %[lo], 32(%[rp])\n\t"
+      "25:\n\t"
+      "mulx 40(%[ap]), %[lo], %[hi1]\n\t"
+      "adcx %[hi0], %[lo]\n\t"
+      "adox 40(%[rp]), %[lo]\n\t"
+      "mov %[lo], 40(%[rp])\n\t"
+      "26:\n\t"
+      "mulx 48(%[ap]), %[lo], %[hi0]\n\t"
+      "adcx %[hi1], %[lo]\n\t"
+      "adox 48(%[rp]), %[lo]\n\t"
+      "mov %[lo], 48(%[rp])\n\t"
+      "27:\n\t"
+      "mulx 56(%[ap]), %[lo], %[hi1]\n\t"
+      "adcx %[hi0], %[lo]\n\t"
+      "adox 56(%[rp]), %[lo]\n\t"
+      "mov %[lo], 56(%[rp])\n\t"
+      "lea 64(%[ap]), %[ap]\n\t"
+      "lea 64(%[rp]), %[rp]\n\t"
       "lea -1(%[count]), %[count]\n\t"
       "jrcxz 2f\n\t"
       "jmp 1b\n\t"
