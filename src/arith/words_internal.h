@@ -114,20 +114,20 @@ inline bool AbsoluteDifference(Word* r, const Word* a, std::size_t n, const Word
 
 // x = x * 2 over n words; returns the bit shifted out.
 inline Word ShiftLeftOne(Word* x, std::size_t n) {
-  Word top = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Word next = x[i] >> (kWordBits - 1);
-    x[i] = (x[i] << 1) | top;
-    top = next;
-  }
-  return top;
+  if (n == 0) return 0;
+  // From the top down, each word from itself and the one below: no value
+  // carried from word to word, so the compiler can take several at once.
+  const Word out = x[n - 1] >> (kWordBits - 1);
+  for (std::size_t i = n - 1; i > 0; --i) x[i] = (x[i] << 1) | (x[i - 1] >> (kWordBits - 1));
+  x[0] <<= 1;
+  return out;
 }
 
 // x = x / 2 over n words, rounded down.
 inline void ShiftRightOne(Word* x, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    x[i] = (x[i] >> 1) | (i + 1 < n ? x[i + 1] << (kWordBits - 1) : 0);
-  }
+  if (n == 0) return;
+  for (std::size_t i = 0; i + 1 < n; ++i) x[i] = (x[i] >> 1) | (x[i + 1] << (kWordBits - 1));
+  x[n - 1] >>= 1;
 }
 
 // One Moeller-Granlund 2-by-1 step: (u1 u0) / d for u1 < d, d normalised and
