@@ -16,4 +16,16 @@ Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
   return AddMultiplyWord(r, a, n, m);
 }
 
+Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
+  return MultiplyWord(r, a, n, m);
+}
+
+void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {
+  AddMultiplyRowsPortable(r, a, an, b, bn);
+}
+
+void AddSquaresDoubled(Word* r, const Word* a, std::size_t n) {
+  AddSquaresDoubledPortable(r, a, n);
+}
+
 }  // namespace tessarin::detail

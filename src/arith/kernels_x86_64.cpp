@@ -1,6 +1,7 @@
 // The x86-64 kernels: add and subtract rows with the carry flag running
-// through four words a step, and a multiply-add row with two carry chains
-// (mulx, adcx, adox) where the processor has them. The processor's features
+// through four words a step, and multiply and multiply-add rows with carry
+// chains (mulx, adcx, adox) where the processor has them, the schoolbook
+// product's rows in one loop. The processor's features
 // are read once, before main.
 #include <cpuid.h>
 
@@ -105,6 +106,218 @@ Word AddMultiplyGroups(Word* r, const Word* a, std::size_t groups, Word m, Word 
   return carry;
 }
 
+// For each j < bn: r[j..j + an) += a * b[j], the carry out to r[an + j],
+// which is overwritten; an >= 1, bn >= 1. Two carry chains run side by
+// side: adcx adds each high half to the next low half, adox adds the row
+// below. The inner loop takes eight words a step, its counting spread over
+// more words; a length that is not a multiple of eight enters the first step
+// part way, its pointers moved back by the words it skips, so that no word is
+// done outside the loop. The entry is found once for all rows, and the rows'
+// loop is in the same code, so that a row costs little beyond its
+// multiplications. The inner counter moves by lea and jrcxz, which leave the
+// flags alone; the rows' counter by dec, outside the chains.
+void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {
+  const std::size_t skip = (0 - an) & 7;  // words of the first step that lie before a
+  const std::size_t groups = (an + skip) / 8;
+  // The row pointers start skip words early (in the assembly, as they point
+  // outside the arrays); the skipped words' loads and stores are jumped over.
+  const Word* start = a;
+  Word* row = r;
+  Word lo, hi0, hi1, entry, count, m, bytes = skip;
+  Word* rp;
+  const Word* ap;
+  __asm__ volatile(
+      "shl $3, %[bytes]\n\t"
+      "sub %[bytes], %[start]\n\t"
+      "sub %[bytes], %[row]\n\t"
+      "lea 1f(%%rip), %[entry]\n\t"
+      "test %[bytes], %[bytes]\n\t"
+      "jz 9f\n\t"
+      "lea 21f(%%rip), %[entry]\n\t"
+      "cmp $8, %[bytes]\n\t"
+      "je 9f\n\t"
+      "lea 22f(%%rip), %[entry]\n\t"
+      "cmp $16, %[bytes]\n\t"
+      "je 9f\n\t"
+      "lea 23f(%%rip), %[entry]\n\t"
+      "cmp $24, %[bytes]\n\t"
+      "je 9f\n\t"
+      "lea 24f(%%rip), %[entry]\n\t"
+      "cmp $32, %[bytes]\n\t"
+      "je 9f\n\t"
+      "lea 25f(%%rip), %[entry]\n\t"
+      "cmp $40, %[bytes]\n\t"
+      "je 9f\n\t"
+      "lea 26f(%%rip), %[entry]\n\t"
+      "cmp $48, %[bytes]\n\t"
+      "je 9f\n\t"
+      "lea 27f(%%rip), %[entry]\n\t"
+      "cmp $56, %[bytes]\n\t"
+      "je 9f\n\t"
+      "9:\n\t"
+      "mov (%[b]), %[m]\n\t"
+      "mov %[start], %[ap]\n\t"
+      "mov %[row], %[rp]\n\t"
+      "mov %[groups], %[count]\n\t"
+      "xor %k[hi0], %k[hi0]\n\t"
+      "xor %k[hi1], %k[hi1]\n\t"
+      "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
+      "jmp *%[entry]\n\t"
+      ".p2align 4\n\t"
+      "1:\n\t"
+      "mulx (%[ap]), %[lo], %[hi0]\n\t"
+      "adcx %[hi1], %[lo]\n\t"
+      "adox (%[rp]), %[lo]\n\t"
+      "mov %[lo], (%[rp])\n\t"
+      "21:\n\t"
+      "mulx 8(%[ap]), %[lo], %[hi1]\n\t"
+      "adcx %[hi0], %[lo]\n\t"
+      "adox 8(%[rp]), %[lo]\n\t"
+      "mov %[lo], 8(%[rp])\n\t"
+      "22:\n\t"
+      "mulx 16(%[ap]), %[lo], %[hi0]\n\t"
+      "adcx %[hi1], %[lo]\n\t"
+      "adox 16(%[rp]), %[lo]\n\t"
+      "mov %[lo], 16(%[rp])\n\t"
+      "23:\n\t"
+      "mulx 24(%[ap]), %[lo], %[hi1]\n\t"
+      "adcx %[hi0], %[lo]\n\t"
+      "adox 24(%[rp]), %[lo]\n\t"
+      "mov %[lo], 24(%[rp])\n\t"
+      "24:\n\t"
+      "mulx 32(%[ap]), %[lo], %[hi0]\n\t"
+      "adcx %[hi1], %[lo]\n\t"
+      "adox 32(%[rp]), %[lo]\n\t"
+      "mov %[lo], 32(%[rp])\n\t"
+      "25:\n\t"
+      "mulx 40(%[ap]), %[lo], %[hi1]\n\t"
+      "adcx %[hi0], %[lo]\n\t"
+      "adox 40(%[rp]), %[lo]\n\t"
+      "mov %[lo], 40(%[rp])\n\t"
+      "26:\n\t"
+      "mulx 48(%[ap]), %[lo], %[hi0]\n\t"
+      "adcx %[hi1], %[lo]\n\t"
+      "adox 48(%[rp]), %[lo]\n\t"
+      "mov %[lo], 48(%[rp])\n\t"
+      "27:\n\t"
+      "mulx 56(%[ap]), %[lo], %[hi1]\n\t"
+      "adcx %[hi0], %[lo]\n\t"
+      "adox 56(%[rp]), %[lo]\n\t"
+      "mov %[lo], 56(%[rp])\n\t"
+      "lea 64(%[ap]), %[ap]\n\t"
+      "lea 64(%[rp]), %[rp]\n\t"
+      "lea -1(%[count]), %[count]\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "mov $0, %k[lo]\n\t"
+      "adcx %[lo], %[hi1]\n\t"
+      "adox %[lo], %[hi1]\n\t"
+      "mov %[hi1], (%[rp])\n\t"
+      "add $8, %[row]\n\t"
+      "add $8, %[b]\n\t"
+      "dec %[bn]\n\t"
+      "jnz 9b\n\t"
+      : [b] "+&r"(b), [bn] "+&r"(bn), [row] "+&r"(row), [start] "+&r"(start), [bytes] "+&r"(bytes),
+        [entry] "=&r"(entry), [count] "=&c"(count), [m] "=&d"(m), [lo] "=&r"(lo), [hi0] "=&r"(hi0),
+        [hi1] "=&r"(hi1), [ap] "=&r"(ap), [rp] "=&r"(rp)
+      : [groups] "rm"(groups)
+      : "cc", "memory");
+}
+
+// r (2n words) = 2 r + the square of each word of a at twice its place, for
+// n >= 1 and a result below 2^(128 n). Two carry chains: adcx of a word with
+// itself doubles it and brings in the bit shifted out below, adox adds the
+// square.
+void AddSquaresDoubledAny(Word* r, const Word* a, std::size_t n) {
+  Word lo, hi, t0, t1, square;
+  __asm__ volatile(
+      "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
+      ".p2align 4\n\t"
+      "1:\n\t"
+      "mov (%[a]), %[sq]\n\t"
+      "mulx %[sq], %[lo], %[hi]\n\t"
+      "mov (%[r]), %[t0]\n\t"
+      "mov 8(%[r]), %[t1]\n\t"
+      "adcx %[t0], %[t0]\n\t"
+      "adcx %[t1], %[t1]\n\t"
+      "adox %[lo], %[t0]\n\t"
+      "adox %[hi], %[t1]\n\t"
+      "mov %[t0], (%[r])\n\t"
+      "mov %[t1], 8(%[r])\n\t"
+      "lea 8(%[a]), %[a]\n\t"
+      "lea 16(%[r]), %[r]\n\t"
+      "lea -1(%[n]), %[n]\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(n), [sq] "=&d"(square), [lo] "=&r"(lo),
+        [hi] "=&r"(hi), [t0] "=&r"(t0), [t1] "=&r"(t1)
+      :
+      : "cc", "memory");
+}
+
+// r[0..n) = a[0..n) * m for n >= 1; returns the carry out: the same loop with
+// one carry chain and nothing below to add.
+Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
+  std::size_t skip = (0 - n) & 3;
+  std::size_t groups = (n + skip) / 4;
+  Word carry, lo0, hi0, lo1, hi1;
+  __asm__ volatile(
+      "xor %k[c], %k[c]\n\t"
+      "xor %k[hi0], %k[hi0]\n\t"
+      "xor %k[hi1], %k[hi1]\n\t"
+      "shl $3, %[skip]\n\t"
+      "sub %[skip], %[a]\n\t"
+      "sub %[skip], %[r]\n\t"
+      "cmp $8, %[skip]\n\t"
+      "je 11f\n\t"
+      "cmp $16, %[skip]\n\t"
+      "je 12f\n\t"
+      "cmp $24, %[skip]\n\t"
+      "je 13f\n\t"
+      "clc\n\t"
+      "jmp 1f\n\t"
+      "11:\n\t"
+      "clc\n\t"
+      "jmp 21f\n\t"
+      "12:\n\t"
+      "clc\n\t"
+      "jmp 22f\n\t"
+      "13:\n\t"
+      "clc\n\t"
+      "jmp 23f\n\t"
+      ".p2align 4\n\t"
+      "1:\n\t"
+      "mulx (%[a]), %[lo0], %[hi0]\n\t"
+      "adcx %[c], %[lo0]\n\t"
+      "mov %[lo0], (%[r])\n\t"
+      "21:\n\t"
+      "mulx 8(%[a]), %[lo1], %[hi1]\n\t"
+      "adcx %[hi0], %[lo1]\n\t"
+      "mov %[lo1], 8(%[r])\n\t"
+      "22:\n\t"
+      "mulx 16(%[a]), %[lo0], %[hi0]\n\t"
+      "adcx %[hi1], %[lo0]\n\t"
+      "mov %[lo0], 16(%[r])\n\t"
+      "23:\n\t"
+      "mulx 24(%[a]), %[lo1], %[c]\n\t"
+      "adcx %[hi0], %[lo1]\n\t"
+      "mov %[lo1], 24(%[r])\n\t"
+      "lea 32(%[a]), %[a]\n\t"
+      "lea 32(%[r]), %[r]\n\t"
+      "lea -1(%[n]), %[n]\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "adc $0, %[c]\n\t"
+      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(groups), [skip] "+&r"(skip), [c] "=&r"(carry),
+        [lo0] "=&r"(lo0), [hi0] "=&r"(hi0), [lo1] "=&r"(lo1), [hi1] "=&r"(hi1)
+      : "d"(m)
+      : "cc", "memory");
+  return carry;
+}
+
 }  // namespace
 
 Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n) {
@@ -129,6 +342,29 @@ Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
     carry = static_cast<Word>(p >> kWordBits);
   }
   return carry;
+}
+
+void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {
+  if (an == 0 || bn == 0) return;
+  if (!kHasCarryChains) {
+    AddMultiplyRowsPortable(r, a, an, b, bn);
+    return;
+  }
+  AddMultiplyRowsAny(r, a, an, b, bn);
+}
+
+void AddSquaresDoubled(Word* r, const Word* a, std::size_t n) {
+  if (n == 0) return;
+  if (!kHasCarryChains) {
+    AddSquaresDoubledPortable(r, a, n);
+    return;
+  }
+  AddSquaresDoubledAny(r, a, n);
+}
+
+Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
+  if (n == 0 || !kHasCarryChains) return MultiplyWord(r, a, n, m);
+  return MultiplyAny(r, a, n, m);
 }
 
 }  // namespace tessarin::detail

@@ -8,8 +8,8 @@
 namespace tessarin::detail {
 
 void MultiplySchoolbook(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {
-  std::fill(r, r + an, Word{0});
-  for (std::size_t j = 0; j < bn; ++j) r[an + j] = AddMultiplyRow(r + j, a, an, b[j]);
+  r[an] = MultiplyRow(r, a, an, b[0]);
+  AddMultiplyRows(r + 1, a, an, b + 1, bn - 1);
 }
 
 }  // namespace tessarin::detail

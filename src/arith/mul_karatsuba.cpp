@@ -17,15 +17,24 @@ void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_
   assert(carry == 0);
 }
 
-void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, std::size_t highWords,
-                      const Word* middle, bool subtract, Word* t) {
-  t[2 * h] = AddLonger(t, r, 2 * h, r + 2 * h, highWords);
+// With L = L0 + L1 B and H = H0 + H1 B, B = 2^(64 h), the sum r + (L + H) B
+// is L0 + (X + L0) B + (X + H1) B^2 + H1 B^3 for X = L1 + H0: one sum
+// serves both middle blocks. The carries out of the top are dropped, the
+// arithmetic being mod 2^(64 rn), where the true product fits.
+void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, const Word* middle, bool subtract) {
+  assert(rn >= 3 * h && rn <= 4 * h);
+  const std::size_t topWords = rn - 3 * h;  // H1
+  Word* x = r + 2 * h;
+  const Word carryX = AddWords(x, r + h, x, h);                    // X, in H0's place
+  const Word carryLow = AddWords(r + h, r, x, h);                  // X + L0, in L1's place
+  const Word carryHigh = AddLonger(x, x, h, r + 3 * h, topWords);  // X + H1
+  AddCarry(x, rn - 2 * h, carryX + carryLow);
+  AddCarry(r + 3 * h, topWords, carryX + carryHigh);
   if (subtract) {
-    SubtractLonger(t, t, 2 * h + 1, middle, 2 * h);
+    SubtractLonger(r + h, r + h, rn - h, middle, 2 * h);
   } else {
-    AddLonger(t, t, 2 * h + 1, middle, 2 * h);
+    AddLonger(r + h, r + h, rn - h, middle, 2 * h);
   }
-  AddMiddle(r, rn, h, t, 2 * h + 1);
 }
 
 void MultiplyKaratsuba(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
@@ -40,8 +49,7 @@ void MultiplyKaratsuba(Word* r, const Word* a, const Word* b, std::size_t n, Wor
   MultiplyBalanced(middle, da, db, low, next, cutoffs);
   MultiplyBalanced(r, a, b, low, next, cutoffs);
   MultiplyBalanced(r + 2 * low, a + low, b + low, high, next, cutoffs);
-  // da and db are spent: with the word after them they hold the sum.
-  KaratsubaCombine(r, 2 * n, low, 2 * high, middle, negativeA == negativeB, da);
+  KaratsubaCombine(r, 2 * n, low, middle, negativeA == negativeB);
 }
 
 // Both operands are split at h = an - an / 2, so that only the high part of b
@@ -58,7 +66,7 @@ void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* 
   MultiplyBalanced(middle, da, db, h, next, cutoffs);
   MultiplyBalanced(r, a, b, h, next, cutoffs);
   MultiplyWords(r + 2 * h, a + h, aHigh, b + h, bHigh, next, cutoffs);
-  KaratsubaCombine(r, an + bn, h, aHigh + bHigh, middle, negativeA == negativeB, da);
+  KaratsubaCombine(r, an + bn, h, middle, negativeA == negativeB);
 }
 
 }  // namespace tessarin::detail

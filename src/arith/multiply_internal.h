@@ -63,11 +63,10 @@ void SquareWords(Word* r, const Word* a, std::size_t n, Word* scratch,
 void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_t tn);
 
 // Karatsuba's recombination. With the low product (2h words) at r and the high
-// one (highWords words) at r + 2h, adds low + high - middle (subtract) or
-// low + high + middle into r (rn words) at word offset h. t is 2h + 1 words of
-// scratch, which may be where the operands' differences were.
-void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, std::size_t highWords,
-                      const Word* middle, bool subtract, Word* t);
+// one (rn - 2h words, h to 2h of them) at r + 2h, adds low + high - middle
+// (subtract) or low + high + middle (middle 2h words) into r at word offset h,
+// in place: r (rn words) is then the product.
+void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, const Word* middle, bool subtract);
 
 // r (2n words) = a * b, both n words: schoolbook below the Karatsuba cutoff,
 // then Karatsuba, Toom-3 and Toom-4 as the cutoffs say. scratch holds

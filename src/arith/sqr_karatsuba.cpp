@@ -15,7 +15,7 @@ void SquareKaratsuba(Word* r, const Word* a, std::size_t n, Word* scratch,
   SquareBalanced(middle, da, low, next, cutoffs);
   SquareBalanced(r, a, low, next, cutoffs);
   SquareBalanced(r + 2 * low, a + low, high, next, cutoffs);
-  KaratsubaCombine(r, 2 * n, low, 2 * high, middle, true, da);
+  KaratsubaCombine(r, 2 * n, low, middle, true);
 }
 
 }  // namespace tessarin::detail

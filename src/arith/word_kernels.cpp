@@ -42,6 +42,27 @@ Word AddMultiplyWord(Word* r, const Word* a, std::size_t n, Word m) {
   return carry;
 }
 
+void AddMultiplyRowsPortable(Word* r, const Word* a, std::size_t an, const Word* b,
+                             std::size_t bn) {
+  for (std::size_t j = 0; j < bn; ++j) r[an + j] = AddMultiplyWord(r + j, a, an, b[j]);
+}
+
+// One pass doubles r and adds the squares of the words.
+void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n) {
+  Word shifted = 0, carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Word lo = r[2 * i], hi = r[2 * i + 1];
+    const DoubleWord sq = DoubleWord{a[i]} * a[i];
+    DoubleWord s = DoubleWord{(lo << 1) | shifted} + static_cast<Word>(sq) + carry;
+    r[2 * i] = static_cast<Word>(s);
+    s = DoubleWord{(hi << 1) | (lo >> (kWordBits - 1))} + static_cast<Word>(sq >> kWordBits) +
+        (s >> kWordBits);
+    r[2 * i + 1] = static_cast<Word>(s);
+    carry = static_cast<Word>(s >> kWordBits);
+    shifted = hi >> (kWordBits - 1);
+  }
+}
+
 Word DivideWords(Word* q, const Word* x, std::size_t n, const WordDivisor& d) {
   if (n == 0) return 0;
   const int s = d.shift;

@@ -23,9 +23,23 @@ Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n);
 // r += a * m over n words by the fastest kernel at hand; returns the carry.
 Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
 
+// r = a * m over n words by the fastest kernel at hand; returns the carry.
+Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
+
+// For each j < bn in turn, r[j..j + an) += a * b[j], the carry out written
+// to r[an + j]: the rows of a schoolbook product after its first.
+void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
+
+// r (2n words) = 2 r + the square of each a[i] at word 2i: a square from its
+// off-diagonal sum. The result must fit in 2n words.
+void AddSquaresDoubled(Word* r, const Word* a, std::size_t n);
+
 // The portable loops, which the faster kernels fall back on for their tails.
 Word AddWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word carry);
 Word SubtractWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word borrow);
+void AddMultiplyRowsPortable(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
+void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n);
+void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n);
 
 // Every loop whose number of steps is proven calls this at each step past the
 // first: a step beyond the bound is a fault of the engine, and the program
@@ -100,20 +114,20 @@ inline bool AbsoluteDifference(Word* r, const Word* a, std::size_t n, const Word
 
 // x = x * 2 over n words; returns the bit shifted out.
 inline Word ShiftLeftOne(Word* x, std::size_t n) {
-  Word top = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Word next = x[i] >> (kWordBits - 1);
-    x[i] = (x[i] << 1) | top;
-    top = next;
-  }
-  return top;
+  if (n == 0) return 0;
+  // From the top down, each word from itself and the one below: no value
+  // carried from word to word, so the compiler can take several at once.
+  const Word out = x[n - 1] >> (kWordBits - 1);
+  for (std::size_t i = n - 1; i > 0; --i) x[i] = (x[i] << 1) | (x[i - 1] >> (kWordBits - 1));
+  x[0] <<= 1;
+  return out;
 }
 
 // x = x / 2 over n words, rounded down.
 inline void ShiftRightOne(Word* x, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    x[i] = (x[i] >> 1) | (i + 1 < n ? x[i + 1] << (kWordBits - 1) : 0);
-  }
+  if (n == 0) return;
+  for (std::size_t i = 0; i + 1 < n; ++i) x[i] = (x[i] >> 1) | (x[i + 1] << (kWordBits - 1));
+  x[n - 1] >>= 1;
 }
 
 // One Moeller-Granlund 2-by-1 step: (u1 u0) / d for u1 < d, d normalised and

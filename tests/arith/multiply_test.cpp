@@ -170,6 +170,40 @@ TEST_P(MultiplyTest, TwoToOneProductsMatchGmp) {
   }
 }
 
+// The word kernels enter their four-word steps part way for lengths that are
+// not multiples of four, and Karatsuba recombines in place: the product must
+// land in its own an + bn words and leave the words either side alone.
+TEST_P(MultiplyTest, ProductsWriteOnlyTheirOwnWords) {
+  constexpr std::size_t kGuard = 4;
+  constexpr Word kPattern = 0x5a5a5a5a5a5a5a5a;
+  for (std::size_t an = 1; an <= 40; ++an) {
+    for (std::size_t bn = 1; bn <= an; ++bn) {
+      if (bn > 6 && bn + 1 < an) continue;
+      const Natural a = RandomNatural(random_, an), b = RandomNatural(random_, bn);
+      std::vector<Word> r(an + bn + 2 * kGuard, kPattern);
+      detail::MultiplyWords(r.data() + kGuard, a.words.data(), an, b.words.data(), bn, cutoffs());
+      std::vector<Word> expected = GmpProduct(a, b).words;
+      expected.resize(an + bn);
+      ASSERT_EQ(std::vector<Word>(r.begin() + kGuard, r.end() - kGuard), expected)
+          << an << " x " << bn;
+      for (std::size_t i = 0; i < kGuard; ++i) {
+        ASSERT_EQ(r[i], kPattern) << an << " x " << bn << ", word " << i << " below";
+        ASSERT_EQ(r[r.size() - 1 - i], kPattern) << an << " x " << bn << ", word " << i << " above";
+      }
+      if (an != bn) continue;
+      std::vector<Word> q(2 * an + 2 * kGuard, kPattern);
+      detail::SquareWords(q.data() + kGuard, a.words.data(), an, cutoffs());
+      std::vector<Word> square = GmpProduct(a, a).words;
+      square.resize(2 * an);
+      ASSERT_EQ(std::vector<Word>(q.begin() + kGuard, q.end() - kGuard), square) << an;
+      for (std::size_t i = 0; i < kGuard; ++i) {
+        ASSERT_EQ(q[i], kPattern) << an << " words squared, word " << i << " below";
+        ASSERT_EQ(q[q.size() - 1 - i], kPattern) << an << " words squared, word " << i << " above";
+      }
+    }
+  }
+}
+
 TEST_P(MultiplyTest, LargeProductsMatchGmp) {
   for (std::size_t n : {1000, 1701, 3400}) {
     const Natural a = RandomNatural(random_, n), b = RandomNatural(random_, n);
