@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/stop.h"
@@ -34,6 +35,15 @@ Natural Product(const Natural& a, const Natural& b) {
   ToMpz(b, y);
   mpz_mul(p.get(), x.get(), y.get());
   return FromMpz(p);
+}
+
+// a / d and a mod d, by GMP.
+std::pair<Natural, Natural> QuotientAndRemainder(const Natural& a, const Natural& d) {
+  Mpz ma, md, mq, mr;
+  ToMpz(a, ma);
+  ToMpz(d, md);
+  mpz_fdiv_qr(mq.get(), mr.get(), ma.get(), md.get());
+  return {FromMpz(mq), FromMpz(mr)};
 }
 
 const std::vector<std::size_t> kSizes = {0,  1,  2,  3,  4,  5,  7,  8,   9,  16,
@@ -140,12 +150,9 @@ TEST_P(NaturalTest, DivideMatchesGmp) {
         const Natural a = RandomNatural(random_, extra + (random_() % 2 ? d.words.size() : dn));
         Natural q, r;
         Divide(a, MakeBigDivisor(d, cutoffs()), q, r);
-        Mpz ma, md, mq, mr;
-        ToMpz(a, ma);
-        ToMpz(d, md);
-        mpz_fdiv_qr(mq.get(), mr.get(), ma.get(), md.get());
-        ASSERT_EQ(q.words, FromMpz(mq).words) << dn << " " << zeros << " " << extra;
-        ASSERT_EQ(r.words, FromMpz(mr).words) << dn << " " << zeros << " " << extra;
+        const auto [wantQ, wantR] = QuotientAndRemainder(a, d);
+        ASSERT_EQ(q.words, wantQ.words) << dn << " " << zeros << " " << extra;
+        ASSERT_EQ(r.words, wantR.words) << dn << " " << zeros << " " << extra;
       }
     }
   }
@@ -159,12 +166,9 @@ TEST_P(NaturalTest, DivideShortQuotientMatchesGmp) {
         const Natural a = RandomNatural(random_, dn + qn);
         Natural q, r;
         DivideShortQuotient(a, d, q, r, cutoffs());
-        Mpz ma, md, mq, mr;
-        ToMpz(a, ma);
-        ToMpz(d, md);
-        mpz_fdiv_qr(mq.get(), mr.get(), ma.get(), md.get());
-        ASSERT_EQ(q.words, FromMpz(mq).words) << dn << " " << qn;
-        ASSERT_EQ(r.words, FromMpz(mr).words) << dn << " " << qn;
+        const auto [wantQ, wantR] = QuotientAndRemainder(a, d);
+        ASSERT_EQ(q.words, wantQ.words) << dn << " " << qn;
+        ASSERT_EQ(r.words, wantR.words) << dn << " " << qn;
       }
     }
   }
@@ -187,12 +191,9 @@ TEST_P(NaturalTest, DivideShortQuotientNearMultiplesOfTheDivisor) {
       for (const Natural& a : {exact, below, top}) {
         Natural gotQ, gotR;
         DivideShortQuotient(a, d, gotQ, gotR, cutoffs());
-        Mpz ma, md, mq, mr;
-        ToMpz(a, ma);
-        ToMpz(d, md);
-        mpz_fdiv_qr(mq.get(), mr.get(), ma.get(), md.get());
-        ASSERT_EQ(gotQ.words, FromMpz(mq).words) << dn << " " << qn;
-        ASSERT_EQ(gotR.words, FromMpz(mr).words) << dn << " " << qn;
+        const auto [wantQ, wantR] = QuotientAndRemainder(a, d);
+        ASSERT_EQ(gotQ.words, wantQ.words) << dn << " " << qn;
+        ASSERT_EQ(gotR.words, wantR.words) << dn << " " << qn;
       }
     }
   }
@@ -247,12 +248,9 @@ TEST_P(NaturalTest, DivideWhereQuotientWordsAreEstimatedHigh) {
         for (const Natural& a : {ones, edge, product}) {
           Natural q, r;
           Divide(a, divisor, q, r);
-          Mpz ma, md, mq, mr;
-          ToMpz(a, ma);
-          ToMpz(d, md);
-          mpz_fdiv_qr(mq.get(), mr.get(), ma.get(), md.get());
-          ASSERT_EQ(q.words, FromMpz(mq).words) << dn << " " << top << " " << second;
-          ASSERT_EQ(r.words, FromMpz(mr).words) << dn << " " << top << " " << second;
+          const auto [wantQ, wantR] = QuotientAndRemainder(a, d);
+          ASSERT_EQ(q.words, wantQ.words) << dn << " " << top << " " << second;
+          ASSERT_EQ(r.words, wantR.words) << dn << " " << top << " " << second;
         }
       }
     }
