@@ -24,6 +24,10 @@ void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std:
   AddMultiplyRowsPortable(r, a, an, b, bn);
 }
 
+void AddMultiplyTriangle(Word* r, const Word* a, std::size_t n) {
+  AddMultiplyTrianglePortable(r, a, n);
+}
+
 void AddSquaresDoubled(Word* r, const Word* a, std::size_t n) {
   AddSquaresDoubledPortable(r, a, n);
 }

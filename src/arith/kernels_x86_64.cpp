@@ -225,14 +225,134 @@ void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, s
       : "cc", "memory");
 }
 
+// AddMultiplyTriangle for n >= 3: the rows of AddMultiplyRowsAny, one word
+// shorter each, so each row finds its own entry into the first step.
+void AddMultiplyTriangleAny(Word* r, const Word* a, std::size_t n) {
+  const Word* start = a + 2;
+  Word* row = r + 3;
+  std::size_t length = n - 2;
+  Word lo, hi0, hi1, entry, count, m, bytes;
+  Word* rp;
+  const Word* ap;
+  __asm__ volatile(
+      "9:\n\t"
+      "mov -8(%[start]), %[m]\n\t"
+      "lea 7(%[length]), %[count]\n\t"
+      "shr $3, %[count]\n\t"
+      "mov %[length], %[bytes]\n\t"
+      "neg %[bytes]\n\t"
+      "and $7, %[bytes]\n\t"
+      "shl $3, %[bytes]\n\t"
+      "mov %[start], %[ap]\n\t"
+      "sub %[bytes], %[ap]\n\t"
+      "mov %[row], %[rp]\n\t"
+      "sub %[bytes], %[rp]\n\t"
+      "lea 1f(%%rip), %[entry]\n\t"
+      "test %[bytes], %[bytes]\n\t"
+      "jz 8f\n\t"
+      "lea 21f(%%rip), %[entry]\n\t"
+      "cmp $8, %[bytes]\n\t"
+      "je 8f\n\t"
+      "lea 22f(%%rip), %[entry]\n\t"
+      "cmp $16, %[bytes]\n\t"
+      "je 8f\n\t"
+      "lea 23f(%%rip), %[entry]\n\t"
+      "cmp $24, %[bytes]\n\t"
+      "je 8f\n\t"
+      "lea 24f(%%rip), %[entry]\n\t"
+      "cmp $32, %[bytes]\n\t"
+      "je 8f\n\t"
+      "lea 25f(%%rip), %[entry]\n\t"
+      "cmp $40, %[bytes]\n\t"
+      "je 8f\n\t"
+      "lea 26f(%%rip), %[entry]\n\t"
+      "cmp $48, %[bytes]\n\t"
+      "je 8f\n\t"
+      "lea 27f(%%rip), %[entry]\n\t"
+      "8:\n\t"
+      "xor %k[hi0], %k[hi0]\n\t"
+      "xor %k[hi1], %k[hi1]\n\t"
+      "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
+      "jmp *%[entry]\n\t"
+      ".p2align 4\n\t"
+      "1:\n\t"
+      "mulx (%[ap]), %[lo], %[hi0]\n\t"
+      "adcx %[hi1], %[lo]\n\t"
+      "adox (%[rp]), %[lo]\n\t"
+      "mov %[lo], (%[rp])\n\t"
+      "21:\n\t"
+      "mulx 8(%[ap]), %[lo], %[hi1]\n\t"
+      "adcx %[hi0], %[lo]\n\t"
+      "adox 8(%[rp]), %[lo]\n\t"
+      "mov %[lo], 8(%[rp])\n\t"
+      "22:\n\t"
+      "mulx 16(%[ap]), %[lo], %[hi0]\n\t"
+      "adcx %[hi1], %[lo]\n\t"
+      "adox 16(%[rp]), %[lo]\n\t"
+      "mov %[lo], 16(%[rp])\n\t"
+      "23:\n\t"
+      "mulx 24(%[ap]), %[lo], %[hi1]\n\t"
+      "adcx %[hi0], %[lo]\n\t"
+      "adox 24(%[rp]), %[lo]\n\t"
+      "mov %[lo], 24(%[rp])\n\t"
+      "24:\n\t"
+      "mulx 32(%[ap]), %[lo], %[hi0]\n\t"
+      "adcx %[hi1], %[lo]\n\t"
+      "adox 32(%[rp]), %[lo]\n\t"
+      "mov %[lo], 32(%[rp])\n\t"
+      "25:\n\t"
+      "mulx 40(%[ap]), %[lo], %[hi1]\n\t"
+      "adcx %[hi0], %[lo]\n\t"
+      "adox 40(%[rp]), %[lo]\n\t"
+      "mov %[lo], 40(%[rp])\n\t"
+      "26:\n\t"
+      "mulx 48(%[ap]), %[lo], %[hi0]\n\t"
+      "adcx %[hi1], %[lo]\n\t"
+      "adox 48(%[rp]), %[lo]\n\t"
+      "mov %[lo], 48(%[rp])\n\t"
+      "27:\n\t"
+      "mulx 56(%[ap]), %[lo], %[hi1]\n\t"
+      "adcx %[hi0], %[lo]\n\t"
+      "adox 56(%[rp]), %[lo]\n\t"
+      "mov %[lo], 56(%[rp])\n\t"
+      "lea 64(%[ap]), %[ap]\n\t"
+      "lea 64(%[rp]), %[rp]\n\t"
+      "lea -1(%[count]), %[count]\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "mov $0, %k[lo]\n\t"
+      "adcx %[lo], %[hi1]\n\t"
+      "adox %[lo], %[hi1]\n\t"
+      "mov %[hi1], (%[rp])\n\t"
+      "add $8, %[start]\n\t"
+      "add $16, %[row]\n\t"
+      "dec %[length]\n\t"
+      "jnz 9b\n\t"
+      : [start] "+&r"(start), [row] "+&r"(row), [length] "+&r"(length), [bytes] "=&r"(bytes),
+        [entry] "=&r"(entry), [count] "=&c"(count), [m] "=&d"(m), [lo] "=&r"(lo), [hi0] "=&r"(hi0),
+        [hi1] "=&r"(hi1), [ap] "=&r"(ap), [rp] "=&r"(rp)
+      :
+      : "cc", "memory");
+}
+
 // r (2n words) = 2 r + the square of each word of a at twice its place, for
 // n >= 1 and a result below 2^(128 n). Two carry chains: adcx of a word with
 // itself doubles it and brings in the bit shifted out below, adox adds the
 // square.
 void AddSquaresDoubledAny(Word* r, const Word* a, std::size_t n) {
+  // Two words a step; an odd count enters the first step at its second word.
+  std::size_t steps = (n + 1) / 2;
   Word lo, hi, t0, t1, square;
   __asm__ volatile(
+      "test $1, %[n]\n\t"
+      "jz 3f\n\t"
+      "lea -8(%[a]), %[a]\n\t"
+      "lea -16(%[r]), %[r]\n\t"
       "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
+      "jmp 21f\n\t"
+      "3:\n\t"
+      "xor %k[lo], %k[lo]\n\t"
       ".p2align 4\n\t"
       "1:\n\t"
       "mov (%[a]), %[sq]\n\t"
@@ -245,15 +365,26 @@ void AddSquaresDoubledAny(Word* r, const Word* a, std::size_t n) {
       "adox %[hi], %[t1]\n\t"
       "mov %[t0], (%[r])\n\t"
       "mov %[t1], 8(%[r])\n\t"
-      "lea 8(%[a]), %[a]\n\t"
-      "lea 16(%[r]), %[r]\n\t"
-      "lea -1(%[n]), %[n]\n\t"
+      "21:\n\t"
+      "mov 8(%[a]), %[sq]\n\t"
+      "mulx %[sq], %[lo], %[hi]\n\t"
+      "mov 16(%[r]), %[t0]\n\t"
+      "mov 24(%[r]), %[t1]\n\t"
+      "adcx %[t0], %[t0]\n\t"
+      "adcx %[t1], %[t1]\n\t"
+      "adox %[lo], %[t0]\n\t"
+      "adox %[hi], %[t1]\n\t"
+      "mov %[t0], 16(%[r])\n\t"
+      "mov %[t1], 24(%[r])\n\t"
+      "lea 16(%[a]), %[a]\n\t"
+      "lea 32(%[r]), %[r]\n\t"
+      "lea -1(%[steps]), %[steps]\n\t"
       "jrcxz 2f\n\t"
       "jmp 1b\n\t"
       "2:\n\t"
-      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(n), [sq] "=&d"(square), [lo] "=&r"(lo),
+      : [a] "+&r"(a), [r] "+&r"(r), [steps] "+&c"(steps), [sq] "=&d"(square), [lo] "=&r"(lo),
         [hi] "=&r"(hi), [t0] "=&r"(t0), [t1] "=&r"(t1)
-      :
+      : [n] "r"(n)
       : "cc", "memory");
 }
 
@@ -351,6 +482,14 @@ void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std:
     return;
   }
   AddMultiplyRowsAny(r, a, an, b, bn);
+}
+
+void AddMultiplyTriangle(Word* r, const Word* a, std::size_t n) {
+  if (!kHasCarryChains) {
+    AddMultiplyTrianglePortable(r, a, n);
+    return;
+  }
+  AddMultiplyTriangleAny(r, a, n);
 }
 
 void AddSquaresDoubled(Word* r, const Word* a, std::size_t n) {

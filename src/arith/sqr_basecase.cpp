@@ -11,10 +11,7 @@ void SquareSchoolbook(Word* r, const Word* a, std::size_t n) {
   r[0] = 0;
   r[2 * n - 1] = 0;
   if (n > 1) r[n] = MultiplyRow(r + 1, a + 1, n - 1, a[0]);
-  for (std::size_t i = 2; i < n; ++i) {
-    Word* row = r + 2 * i - 1;
-    row[n - i] = AddMultiplyRow(row, a + i, n - i, a[i - 1]);
-  }
+  if (n > 2) AddMultiplyTriangle(r, a, n);
   // The doubled off-diagonal sum is below a^2, so its top bit is clear.
   AddSquaresDoubled(r, a, n);
 }

@@ -47,6 +47,13 @@ void AddMultiplyRowsPortable(Word* r, const Word* a, std::size_t an, const Word*
   for (std::size_t j = 0; j < bn; ++j) r[an + j] = AddMultiplyWord(r + j, a, an, b[j]);
 }
 
+void AddMultiplyTrianglePortable(Word* r, const Word* a, std::size_t n) {
+  for (std::size_t i = 2; i < n; ++i) {
+    Word* row = r + 2 * i - 1;
+    row[n - i] = AddMultiplyWord(row, a + i, n - i, a[i - 1]);
+  }
+}
+
 // One pass doubles r and adds the squares of the words.
 void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n) {
   Word shifted = 0, carry = 0;

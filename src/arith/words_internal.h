@@ -30,6 +30,11 @@ Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
 // to r[an + j]: the rows of a schoolbook product after its first.
 void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
 
+// The rows of a square's off-diagonal sum after its first, for n >= 3: for
+// each i from 2 to n - 1 in turn, r[2i - 1..n + i - 1) += a[i..n) * a[i - 1],
+// the carry out written to r[n + i - 1].
+void AddMultiplyTriangle(Word* r, const Word* a, std::size_t n);
+
 // r (2n words) = 2 r + the square of each a[i] at word 2i: a square from its
 // off-diagonal sum. The result must fit in 2n words.
 void AddSquaresDoubled(Word* r, const Word* a, std::size_t n);
@@ -38,7 +43,7 @@ void AddSquaresDoubled(Word* r, const Word* a, std::size_t n);
 Word AddWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word carry);
 Word SubtractWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word borrow);
 void AddMultiplyRowsPortable(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
-void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n);
+void AddMultiplyTrianglePortable(Word* r, const Word* a, std::size_t n);
 void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n);
 
 // Every loop whose number of steps is proven calls this at each step past the
