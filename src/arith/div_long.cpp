@@ -39,7 +39,9 @@ void LongDivide(Word* u, std::size_t m, Word* q, const LongDivisor& d) {
         if (rest < d1) break;  // rest no longer fits a word: the test holds
       }
     }
-    Word top = high + AddMultiplyRow(w, d.complement, n, estimate);
+    // The row's carry lands in w[n], a word no later window reads.
+    AddMultiplyRows(w, d.complement, n, &estimate, 1);
+    Word top = high + w[n];
     top += AddCarry(w, n, estimate);
     top -= estimate;
     // Negative: the estimate was too large. It is never more than two above the
