@@ -20,45 +20,76 @@ bool DetectCarryChains() {
 const bool kHasCarryChains = DetectCarryChains();
 
 // adc and sbb four words a step, the carry flag running through the loop:
-// lea and jrcxz move the pointers and count without touching it.
-#define TESSARIN_CARRY_LOOP(op)                          \
-  "clc\n\t"                                              \
-  ".p2align 4\n\t"                                       \
-  "1:\n\t"                                               \
-  "mov (%[a]), %[t0]\n\t"                                \
-  "mov 8(%[a]), %[t1]\n\t" op " (%[b]), %[t0]\n\t" op    \
-  " 8(%[b]), %[t1]\n\t"                                  \
-  "mov %[t0], (%[r])\n\t"                                \
-  "mov %[t1], 8(%[r])\n\t"                               \
-  "mov 16(%[a]), %[t0]\n\t"                              \
-  "mov 24(%[a]), %[t1]\n\t" op " 16(%[b]), %[t0]\n\t" op \
-  " 24(%[b]), %[t1]\n\t"                                 \
-  "mov %[t0], 16(%[r])\n\t"                              \
-  "mov %[t1], 24(%[r])\n\t"                              \
-  "lea 32(%[a]), %[a]\n\t"                               \
-  "lea 32(%[b]), %[b]\n\t"                               \
-  "lea 32(%[r]), %[r]\n\t"                               \
-  "lea -1(%[n]), %[n]\n\t"                               \
-  "jrcxz 2f\n\t"                                         \
-  "jmp 1b\n\t"                                           \
-  "2:\n\t"                                               \
+// lea and jrcxz move the pointers and count without touching it. A length
+// that is not a multiple of four enters the first step part way, its
+// pointers moved back by the words it skips, so no word is left to a slower
+// loop.
+#define TESSARIN_CARRY_LOOP(op) \
+  "shl $3, %[skip]\n\t"         \
+  "sub %[skip], %[a]\n\t"       \
+  "sub %[skip], %[b]\n\t"       \
+  "sub %[skip], %[r]\n\t"       \
+  "cmp $8, %[skip]\n\t"         \
+  "je 11f\n\t"                  \
+  "cmp $16, %[skip]\n\t"        \
+  "je 12f\n\t"                  \
+  "cmp $24, %[skip]\n\t"        \
+  "je 13f\n\t"                  \
+  "clc\n\t"                     \
+  "jmp 1f\n\t"                  \
+  "11:\n\t"                     \
+  "clc\n\t"                     \
+  "jmp 21f\n\t"                 \
+  "12:\n\t"                     \
+  "clc\n\t"                     \
+  "jmp 22f\n\t"                 \
+  "13:\n\t"                     \
+  "clc\n\t"                     \
+  "jmp 23f\n\t"                 \
+  ".p2align 4\n\t"              \
+  "1:\n\t"                      \
+  "mov (%[a]), %[t0]\n\t" op    \
+  " (%[b]), %[t0]\n\t"          \
+  "mov %[t0], (%[r])\n\t"       \
+  "21:\n\t"                     \
+  "mov 8(%[a]), %[t1]\n\t" op   \
+  " 8(%[b]), %[t1]\n\t"         \
+  "mov %[t1], 8(%[r])\n\t"      \
+  "22:\n\t"                     \
+  "mov 16(%[a]), %[t0]\n\t" op  \
+  " 16(%[b]), %[t0]\n\t"        \
+  "mov %[t0], 16(%[r])\n\t"     \
+  "23:\n\t"                     \
+  "mov 24(%[a]), %[t1]\n\t" op  \
+  " 24(%[b]), %[t1]\n\t"        \
+  "mov %[t1], 24(%[r])\n\t"     \
+  "lea 32(%[a]), %[a]\n\t"      \
+  "lea 32(%[b]), %[b]\n\t"      \
+  "lea 32(%[r]), %[r]\n\t"      \
+  "lea -1(%[n]), %[n]\n\t"      \
+  "jrcxz 2f\n\t"                \
+  "jmp 1b\n\t"                  \
+  "2:\n\t"                      \
   "setc %b[c]\n\t"
 
-Word AddGroups(Word* r, const Word* a, const Word* b, std::size_t groups) {
+// r = a op b over n >= 1 words, r being a, b or apart from both.
+Word AddAny(Word* r, const Word* a, const Word* b, std::size_t n) {
+  std::size_t skip = (0 - n) & 3, groups = (n + skip) / 4;
   Word t0, t1, carry = 0;
   __asm__ volatile(TESSARIN_CARRY_LOOP("adc")
                    : [a] "+&r"(a), [b] "+&r"(b), [r] "+&r"(r), [n] "+&c"(groups), [c] "+&q"(carry),
-                     [t0] "=&r"(t0), [t1] "=&r"(t1)
+                     [skip] "+&r"(skip), [t0] "=&r"(t0), [t1] "=&r"(t1)
                    :
                    : "cc", "memory");
   return carry;
 }
 
-Word SubtractGroups(Word* r, const Word* a, const Word* b, std::size_t groups) {
+Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
+  std::size_t skip = (0 - n) & 3, groups = (n + skip) / 4;
   Word t0, t1, borrow = 0;
   __asm__ volatile(TESSARIN_CARRY_LOOP("sbb")
                    : [a] "+&r"(a), [b] "+&r"(b), [r] "+&r"(r), [n] "+&c"(groups), [c] "+&q"(borrow),
-                     [t0] "=&r"(t0), [t1] "=&r"(t1)
+                     [skip] "+&r"(skip), [t0] "=&r"(t0), [t1] "=&r"(t1)
                    :
                    : "cc", "memory");
   return borrow;
@@ -452,15 +483,11 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
 }  // namespace
 
 Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n) {
-  const std::size_t groups = n / 4, done = 4 * groups;
-  const Word carry = groups ? AddGroups(r, a, b, groups) : 0;
-  return AddWordsPortable(r + done, a + done, b + done, n - done, carry);
+  return n == 0 ? 0 : AddAny(r, a, b, n);
 }
 
 Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n) {
-  const std::size_t groups = n / 4, done = 4 * groups;
-  const Word borrow = groups ? SubtractGroups(r, a, b, groups) : 0;
-  return SubtractWordsPortable(r + done, a + done, b + done, n - done, borrow);
+  return n == 0 ? 0 : SubtractAny(r, a, b, n);
 }
 
 Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
