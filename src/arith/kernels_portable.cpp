@@ -12,10 +12,6 @@ Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n) {
   return SubtractWordsPortable(r, a, b, n, 0);
 }
 
-Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
-  return AddMultiplyWord(r, a, n, m);
-}
-
 Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
   return MultiplyWord(r, a, n, m);
 }

@@ -1,8 +1,8 @@
 // The x86-64 kernels: add and subtract rows with the carry flag running
 // through four words a step, and multiply and multiply-add rows with carry
-// chains (mulx, adcx, adox) where the processor has them, the schoolbook
-// product's rows in one loop. The processor's features
-// are read once, before main.
+// chains (mulx, adcx, adox) where the processor has them: the schoolbook
+// product's rows, and a square's off-diagonal rows, each in one loop. The
+// processor's features are read once, before main.
 #include <cpuid.h>
 
 #include "arith/words_internal.h"
@@ -95,47 +95,6 @@ Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
   return borrow;
 }
 #undef TESSARIN_CARRY_LOOP
-
-// r[0..4 groups) += a[0..4 groups) * m plus carry; returns the carry out. Two
-// carry chains run side by side: adcx adds each high half to the next low
-// half, adox adds the row below. The loop counter moves by lea and jrcxz,
-// which leave both flags alone.
-Word AddMultiplyGroups(Word* r, const Word* a, std::size_t groups, Word m, Word carry) {
-  Word lo0, hi0, lo1, hi1, zero;
-  __asm__ volatile(
-      "xor %k[zero], %k[zero]\n\t"
-      ".p2align 4\n\t"
-      "1:\n\t"
-      "mulx (%[a]), %[lo0], %[hi0]\n\t"
-      "adcx %[c], %[lo0]\n\t"
-      "adox (%[r]), %[lo0]\n\t"
-      "mov %[lo0], (%[r])\n\t"
-      "mulx 8(%[a]), %[lo1], %[hi1]\n\t"
-      "adcx %[hi0], %[lo1]\n\t"
-      "adox 8(%[r]), %[lo1]\n\t"
-      "mov %[lo1], 8(%[r])\n\t"
-      "mulx 16(%[a]), %[lo0], %[hi0]\n\t"
-      "adcx %[hi1], %[lo0]\n\t"
-      "adox 16(%[r]), %[lo0]\n\t"
-      "mov %[lo0], 16(%[r])\n\t"
-      "mulx 24(%[a]), %[lo1], %[c]\n\t"
-      "adcx %[hi0], %[lo1]\n\t"
-      "adox 24(%[r]), %[lo1]\n\t"
-      "mov %[lo1], 24(%[r])\n\t"
-      "lea 32(%[a]), %[a]\n\t"
-      "lea 32(%[r]), %[r]\n\t"
-      "lea -1(%[n]), %[n]\n\t"
-      "jrcxz 2f\n\t"
-      "jmp 1b\n\t"
-      "2:\n\t"
-      "adcx %[zero], %[c]\n\t"
-      "adox %[zero], %[c]\n\t"
-      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(groups), [c] "+&r"(carry), [lo0] "=&r"(lo0),
-        [hi0] "=&r"(hi0), [lo1] "=&r"(lo1), [hi1] "=&r"(hi1), [zero] "=&r"(zero)
-      : "d"(m)
-      : "cc", "memory");
-  return carry;
-}
 
 // For each j < bn: r[j..j + an) += a * b[j], the carry out to r[an + j],
 // which is overwritten; an >= 1, bn >= 1. Two carry chains run side by
@@ -488,18 +447,6 @@ Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n) {
 
 Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n) {
   return n == 0 ? 0 : SubtractAny(r, a, b, n);
-}
-
-Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
-  if (n < 4 || !kHasCarryChains) return AddMultiplyWord(r, a, n, m);
-  const std::size_t groups = n / 4;
-  Word carry = AddMultiplyGroups(r, a, groups, m, 0);
-  for (std::size_t i = 4 * groups; i < n; ++i) {
-    const DoubleWord p = DoubleWord{a[i]} * m + r[i] + carry;
-    r[i] = static_cast<Word>(p);
-    carry = static_cast<Word>(p >> kWordBits);
-  }
-  return carry;
 }
 
 void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {

@@ -20,9 +20,6 @@ Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n);
 // r = a - b over n words (r may be a or b); returns the borrow out.
 Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n);
 
-// r += a * m over n words by the fastest kernel at hand; returns the carry.
-Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
-
 // r = a * m over n words by the fastest kernel at hand; returns the carry.
 Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
 
