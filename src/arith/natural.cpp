@@ -27,7 +27,7 @@ int Compare(const Natural& a, const Natural& b) {
 
 void MultiplyAddWord(Natural& x, Word factor, Word addend) {
   auto& w = x.words;
-  Word top = detail::MultiplyWord(w.data(), w.data(), w.size(), factor);
+  Word top = detail::MultiplyRow(w.data(), w.data(), w.size(), factor);
   top += detail::AddCarry(w.data(), w.size(), addend);  // x * factor + addend fits one word more
   w.push_back(top);
   Trim(x);

@@ -234,7 +234,7 @@ void DigitsToWordsByWords(const DigitValue* d, std::size_t n, const Packing& p, 
   if (n == 0) first = 0;
   if (first) w[size++] = GroupValue(d, first, p.base);
   for (std::size_t at = first; at < n; at += k) {
-    Word top = detail::MultiplyWord(w, w, size, p.bigBase);
+    Word top = detail::MultiplyRow(w, w, size, p.bigBase);
     top += detail::AddCarry(w, size, FullGroupValue(d + at, p));
     if (top) w[size++] = top;
   }
