@@ -102,6 +102,12 @@ void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n, Word* s
 void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
                    const MultiplyCutoffs& cutoffs);
 
+// r (2n words) = a * b, both n words with ToomFits(n, 6), by Toom-6: eleven
+// products of k + 1 words in place of Toom-4's seven of n / 4. scratch holds
+// BalancedScratch(n) words.
+void MultiplyToom6(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
+                   const MultiplyCutoffs& cutoffs);
+
 // The piece size of a Toom-4.2 product of an by bn words, or 0 where the cut
 // leaves either top piece empty: a in four pieces, b in two.
 std::size_t Toom42Piece(std::size_t an, std::size_t bn);
@@ -128,6 +134,8 @@ void SquareKaratsuba(Word* r, const Word* a, std::size_t n, Word* scratch,
 void SquareToom3(Word* r, const Word* a, std::size_t n, Word* scratch,
                  const MultiplyCutoffs& cutoffs);
 void SquareToom4(Word* r, const Word* a, std::size_t n, Word* scratch,
+                 const MultiplyCutoffs& cutoffs);
+void SquareToom6(Word* r, const Word* a, std::size_t n, Word* scratch,
                  const MultiplyCutoffs& cutoffs);
 
 // The Toom evaluations of x, cut in pieces of k words with a top piece of s
@@ -205,5 +213,46 @@ struct Toom4Products {
 // v(inf) (2s words) at r + 6k, and zeros between; the products are spent, and
 // t is w words of scratch. On return r is the product.
 void InterpolateToom4(Word* r, std::size_t k, std::size_t s, const Toom4Products& v, Word* t);
+
+// From v(x) at plus and |v(-x)| at minus (w words each), plus = v(x) - v(-x)
+// and minus = v(x) + v(-x): twice the odd and twice the even part.
+void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w);
+
+// The values of x at the points of Toom-6 other than 0 and infinity, k + 1
+// words each.
+struct Toom6Values {
+  Word* at1;
+  Word* atMinus1;
+  Word* at2;
+  Word* atMinus2;
+  Word* at4;
+  Word* atMinus4;
+  Word* atHalf;       // 32 x(1/2)
+  Word* atMinusHalf;  // |32 x(-1/2)|
+  Word* atQuarter;    // 1024 x(1/4)
+};
+
+// Toom6Values over nine arrays of step words each, from at on.
+Toom6Values LayToom6Values(Word* at, std::size_t step);
+
+// The Toom-6 evaluation of x, cut in five pieces of k words and a top one of
+// s (0 < s <= k): fills values; bits 0 to 3 of the result say x(-1), x(-2),
+// x(-4) and x(-1/2) are negative. t is 2 (k + 1) words of scratch.
+unsigned EvaluateToom6(const Word* x, std::size_t k, std::size_t s, const Toom6Values& values,
+                       Word* t);
+
+// The products at Toom-6's points, w = 2k + 2 words each (the values' scaling
+// squared: 1024 v(1/2), 1024 v(-1/2), 2^20 v(1/4)); bits 0 to 3 of negative
+// say the products at -1, -2, -4 and -1/2 are negative, their magnitudes
+// being stored.
+struct Toom6Products {
+  Toom6Values at;
+  unsigned negative;
+};
+
+// Toom-6's interpolation. On entry r (2n words, n = 5k + s) holds v0 at r and
+// v(inf) (2s words) at r + 10k, and zeros between; the products are spent.
+// On return r is the product.
+void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products& v);
 
 }  // namespace tessarin::detail

@@ -41,10 +41,12 @@ struct MultiplyCutoffs {
   // divided recursively (each half of the quotient from the divisor's top
   // half, then one product to correct it); shorter ones by long division.
   std::size_t recursiveDivision = 48;
-  std::size_t toom4 = 600;        // balanced products cut in four from here up
-  std::size_t squareToom3 = 140;  // squares cut in three from here up
-  std::size_t squareToom4 = 500;  // squares cut in four from here up
-  std::size_t toom42 = 50;        // products of about two to one cut in four and two from here up
+  std::size_t toom4 = 600;         // balanced products cut in four from here up
+  std::size_t squareToom3 = 140;   // squares cut in three from here up
+  std::size_t squareToom4 = 500;   // squares cut in four from here up
+  std::size_t toom42 = 50;         // products of about two to one cut in four and two from here up
+  std::size_t toom6 = 4000;        // balanced products cut in six from here up
+  std::size_t squareToom6 = 4000;  // squares cut in six from here up
 };
 
 // Drops leading zero words, restoring the invariant.

@@ -45,8 +45,8 @@ void ShiftRightBits(Word* x, std::size_t n, int bits) {
   x[n - 1] >>= bits;
 }
 
-// From v(x) at plus and |v(-x)| at minus (w words each), plus = v(x) - v(-x)
-// and minus = v(x) + v(-x): twice the odd and twice the even part.
+}  // namespace
+
 void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w) {
   if (negative) {
     AddWords(plus, plus, minus, w);
@@ -58,8 +58,6 @@ void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w) {
     AddWords(minus, minus, plus, w);
   }
 }
-
-}  // namespace
 
 // Bodrato's sequence for the points 0, 1, -1, 2 and infinity.
 void InterpolateToom3(Word* r, std::size_t k, std::size_t infWords, Word* v1, Word* vm1,

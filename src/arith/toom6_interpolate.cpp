@@ -1,0 +1,194 @@
+// Toom-6's interpolation: from the products at 0, infinity, the pairs +-1,
+// +-2, +-4, +-1/2 and the point 1/4 back to the coefficients c0..c10 of the
+// product. Each pair splits into its even and odd part; c0 and c10 are known,
+// so the four even parts give c2, c4, c6 and c8, and with those the value at
+// 1/4 gives a fifth odd part for c1, c3, c5, c7 and c9.
+//
+// Both systems are solved through sums and differences of coefficients that
+// mirror each other (c2 + c8 and c2 - c8 and so on), the points 2 and 1/2, 4
+// and 1/4 being mirror images: the two halves of each system are small and
+// their divisions few. Such differences can be negative, so from the even and
+// odd parts on the values are w-word two's complement. Each coefficient of
+// the true product is below 6 B^2 (B = 2^(64 k)) and every intermediate is a
+// combination of them with multipliers below 2^26, so all of it stays below
+// 2^32 B^2 in magnitude, far inside w = 2k + 2 words: reduced mod 2^(64 w),
+// nothing is lost, and the exact divisions hold there too.
+#include <cstdint>
+
+#include "arith/multiply_internal.h"
+#include "arith/words_internal.h"
+
+namespace tessarin::detail {
+namespace {
+
+// r (rn words) -= x (xn <= rn words) * m, mod 2^(64 rn).
+void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
+  Word carry = 0, borrow = 0;
+  for (std::size_t i = 0; i < xn; ++i) {
+    const DoubleWord p = DoubleWord{x[i]} * m + carry;
+    const Word low = static_cast<Word>(p);
+    carry = static_cast<Word>(p >> kWordBits);
+    const Word before = r[i];
+    const Word less = before - low;
+    const Word borrowLow = before < low ? 1 : 0;
+    r[i] = less - borrow;
+    borrow = borrowLow | (less < borrow ? 1 : 0);
+  }
+  SubtractBorrow(r + xn, rn - xn, carry + borrow);
+}
+
+// x = x / 2^bits over n words, 0 < bits < 64, for x in two's complement.
+void ShiftRightSigned(Word* x, std::size_t n, int bits) {
+  for (std::size_t i = 0; i + 1 < n; ++i) x[i] = (x[i] >> bits) | (x[i + 1] << (kWordBits - bits));
+  x[n - 1] = static_cast<Word>(static_cast<std::int64_t>(x[n - 1]) >> bits);
+}
+
+// x = x / d over n words for an odd d that divides x (two's complement
+// allowed): each quotient word is the remaining low word times d's inverse
+// mod 2^64, and the high word of its product with d goes on as a borrow.
+template <Word d>
+void DivideExactOdd(Word* x, std::size_t n) {
+  static_assert(d % 2 == 1);
+  static constexpr Word kInverse = [] {
+    Word inverse = d;  // right to 3 bits; each step doubles them
+    for (int i = 0; i < 5; ++i) inverse *= 2 - d * inverse;
+    return inverse;
+  }();
+  static_assert(kInverse * d == 1);
+  Word borrow = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Word before = x[i];
+    const Word q = (before - borrow) * kInverse;
+    const Word under = before < borrow ? 1 : 0;
+    x[i] = q;
+    borrow = static_cast<Word>((DoubleWord{q} * d) >> kWordBits) + under;
+  }
+}
+
+// x, y = x + y, x - y over n words, mod 2^(64 n).
+void SumAndDifference(Word* x, Word* y, std::size_t n) {
+  Word carry = 0, borrow = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Word a = x[i], b = y[i];
+    const Word sum = a + b;
+    const Word sumCarry = sum < a ? 1 : 0;
+    x[i] = sum + carry;
+    carry = sumCarry | (x[i] < carry ? 1 : 0);
+    const Word less = a - b;
+    const Word lessBorrow = a < b ? 1 : 0;
+    y[i] = less - borrow;
+    borrow = lessBorrow | (less < borrow ? 1 : 0);
+  }
+}
+
+// The even part of a pair, twice over in minus, less the known ends
+// c0 f0 + c10 f10, divided by the power of two that divides what is left.
+void EvenPart(Word* minus, std::size_t w, const Word* c0, std::size_t c0Words, Word f0,
+              const Word* c10, std::size_t c10Words, Word f10, int bits) {
+  ShiftRightSigned(minus, w, 1);
+  SubtractMultiple(minus, w, c0, c0Words, f0);
+  SubtractMultiple(minus, w, c10, c10Words, f10);
+  if (bits > 0) ShiftRightSigned(minus, w, bits);
+}
+
+}  // namespace
+
+void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products& v) {
+  const std::size_t rn = 2 * (5 * k + s), w = 2 * k + 2;
+  const Word* c0 = r;
+  const Word* c10 = r + 10 * k;
+  const Toom6Values& at = v.at;
+  SplitEvenOdd(at.at1, at.atMinus1, (v.negative & 1) != 0, w);
+  SplitEvenOdd(at.at2, at.atMinus2, (v.negative & 2) != 0, w);
+  SplitEvenOdd(at.at4, at.atMinus4, (v.negative & 4) != 0, w);
+  SplitEvenOdd(at.atHalf, at.atMinusHalf, (v.negative & 8) != 0, w);
+  // The even parts, less c0 and c10:
+  Word* e1 = at.atMinus1;     // c2 + c4 + c6 + c8
+  Word* e2 = at.atMinus2;     // c2 + 4 c4 + 16 c6 + 64 c8
+  Word* e4 = at.atMinus4;     // c2 + 16 c4 + 256 c6 + 4096 c8
+  Word* eh = at.atMinusHalf;  // 64 c2 + 16 c4 + 4 c6 + c8
+  EvenPart(e1, w, c0, 2 * k, 1, c10, 2 * s, 1, 0);
+  EvenPart(e2, w, c0, 2 * k, 1, c10, 2 * s, 1024, 2);
+  EvenPart(e4, w, c0, 2 * k, 1, c10, 2 * s, Word{1} << 20, 4);
+  EvenPart(eh, w, c0, 2 * k, 1024, c10, 2 * s, 1, 2);
+  // The odd parts:
+  Word* o1 = at.at1;     // c1 + c3 + c5 + c7 + c9
+  Word* o2 = at.at2;     // c1 + 4 c3 + 16 c5 + 64 c7 + 256 c9
+  Word* o4 = at.at4;     // c1 + 16 c3 + 256 c5 + 4096 c7 + 65536 c9
+  Word* oh = at.atHalf;  // 256 c1 + 64 c3 + 16 c5 + 4 c7 + c9
+  ShiftRightSigned(o1, w, 1);
+  ShiftRightSigned(o2, w, 2);
+  ShiftRightSigned(o4, w, 3);
+  ShiftRightSigned(oh, w, 2);
+  // Evens, with u = c2 + c8, v = c4 + c6, s = c2 - c8, t = c4 - c6:
+  // e2 + eh = 65 u + 20 v, e2 - eh = -63 s - 12 t, 2 e4 = 4097 u + 272 v
+  // - 4095 s - 240 t.
+  SumAndDifference(e2, eh, w);
+  Word* u = e2;
+  SubtractMultiple(u, w, e1, w, 20);
+  DivideExactOdd<45>(u, w);
+  Word* sumV = e1;
+  SubtractWords(sumV, sumV, u, w);
+  Word* minusS = e4;  // 2 e4 - 4097 u - 272 v - 20 (e2 - eh) = -2835 s
+  ShiftLeftOne(minusS, w);
+  SubtractMultiple(minusS, w, u, w, 4097);
+  SubtractMultiple(minusS, w, sumV, w, 272);
+  SubtractMultiple(minusS, w, eh, w, 20);
+  DivideExactOdd<2835>(minusS, w);
+  Word* minusT = eh;  // (e2 - eh) - 63 (-s) = -12 t
+  SubtractMultiple(minusT, w, minusS, w, 63);
+  ShiftRightSigned(minusT, w, 2);
+  DivideExactOdd<3>(minusT, w);
+  SumAndDifference(u, minusS, w);     // 2 c8, 2 c2
+  SumAndDifference(sumV, minusT, w);  // 2 c6, 2 c4
+  Word* c8 = u;
+  Word* c2 = minusS;
+  Word* c6 = sumV;
+  Word* c4 = minusT;
+  for (Word* c : {c2, c4, c6, c8}) ShiftRightSigned(c, w, 1);
+  // The odd part at 1/4: 2^20 v(1/4) less its even terms is 4 (65536 c1
+  // + 4096 c3 + 256 c5 + 16 c7 + c9), the mirror image of o4.
+  Word* oq = at.atQuarter;
+  SubtractMultiple(oq, w, c0, 2 * k, Word{1} << 20);
+  SubtractMultiple(oq, w, c2, w, Word{1} << 16);
+  SubtractMultiple(oq, w, c4, w, Word{1} << 12);
+  SubtractMultiple(oq, w, c6, w, Word{1} << 8);
+  SubtractMultiple(oq, w, c8, w, Word{1} << 4);
+  SubtractMultiple(oq, w, c10, 2 * s, 1);
+  ShiftRightSigned(oq, w, 2);
+  // Odds, with p = c1 + c9, q = c3 + c7, d = c1 - c9, f = c3 - c7:
+  // o2 + oh = 257 p + 68 q + 32 c5, o2 - oh = -255 d - 60 f,
+  // o4 + oq = 65537 p + 4112 q + 512 c5, o4 - oq = -65535 d - 4080 f.
+  SumAndDifference(o2, oh, w);
+  SumAndDifference(o4, oq, w);
+  Word* minusD = oq;  // (o4 - oq) - 68 (o2 - oh) = -48195 d
+  SubtractMultiple(minusD, w, oh, w, 68);
+  DivideExactOdd<48195>(minusD, w);
+  Word* minusF = oh;  // (o2 - oh) - 255 (-d) = -60 f
+  SubtractMultiple(minusF, w, minusD, w, 255);
+  ShiftRightSigned(minusF, w, 2);
+  DivideExactOdd<15>(minusF, w);
+  Word* p = o4;  // (o4 + oq - 512 o1) - 100 (o2 + oh - 32 o1) = 42525 p
+  Word* q = o2;
+  SubtractMultiple(q, w, o1, w, 32);  // 225 p + 36 q
+  SubtractMultiple(p, w, o1, w, 512);
+  SubtractMultiple(p, w, q, w, 100);
+  DivideExactOdd<42525>(p, w);
+  SubtractMultiple(q, w, p, w, 225);
+  ShiftRightSigned(q, w, 2);
+  DivideExactOdd<9>(q, w);
+  Word* c5 = o1;
+  SubtractWords(c5, c5, p, w);
+  SubtractWords(c5, c5, q, w);
+  SumAndDifference(p, minusD, w);  // 2 c9, 2 c1
+  SumAndDifference(q, minusF, w);  // 2 c7, 2 c3
+  Word* c9 = p;
+  Word* c1 = minusD;
+  Word* c7 = q;
+  Word* c3 = minusF;
+  for (Word* c : {c1, c3, c7, c9}) ShiftRightSigned(c, w, 1);
+  const Word* middle[] = {c1, c2, c3, c4, c5, c6, c7, c8, c9};
+  for (std::size_t i = 0; i < 9; ++i) AddMiddle(r, rn, (i + 1) * k, middle[i], w);
+}
+
+}  // namespace tessarin::detail
