@@ -41,7 +41,6 @@ void MultiplyToom6(Word* r, const Word* a, const Word* b, std::size_t n, Word* w
   }
   MultiplyBalanced(r, a, b, k, scratch, cutoffs);                           // v0
   MultiplyBalanced(r + 10 * k, a + 5 * k, b + 5 * k, s, scratch, cutoffs);  // vinf
-  std::fill(r + 2 * k, r + 10 * k, Word{0});
   InterpolateToom6(r, k, s, v);
 }
 

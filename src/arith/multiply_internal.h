@@ -251,8 +251,8 @@ struct Toom6Products {
 };
 
 // Toom-6's interpolation. On entry r (2n words, n = 5k + s) holds v0 at r and
-// v(inf) (2s words) at r + 10k, and zeros between; the products are spent.
-// On return r is the product.
+// v(inf) (2s words) at r + 10k; the words between serve as scratch, and the
+// products are spent. On return r is the product.
 void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products& v);
 
 }  // namespace tessarin::detail

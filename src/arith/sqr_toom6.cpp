@@ -22,7 +22,6 @@ void SquareToom6(Word* r, const Word* a, std::size_t n, Word* work,
   for (std::size_t i = 0; i < 9; ++i) SquareBalanced(products + i * w, xs[i], e, scratch, cutoffs);
   SquareBalanced(r, a, k, scratch, cutoffs);                   // v0
   SquareBalanced(r + 10 * k, a + 5 * k, s, scratch, cutoffs);  // vinf
-  std::fill(r + 2 * k, r + 10 * k, Word{0});
   InterpolateToom6(r, k, s, v);
 }
 

@@ -13,6 +13,7 @@
 // combination of them with multipliers below 2^26, so all of it stays below
 // 2^32 B^2 in magnitude, far inside w = 2k + 2 words: reduced mod 2^(64 w),
 // nothing is lost, and the exact divisions hold there too.
+#include <algorithm>
 #include <cstdint>
 
 #include "arith/multiply_internal.h"
@@ -21,20 +22,21 @@
 namespace tessarin::detail {
 namespace {
 
-// r (rn words) -= x (xn <= rn words) * m, mod 2^(64 rn).
-void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
-  Word carry = 0, borrow = 0;
-  for (std::size_t i = 0; i < xn; ++i) {
-    const DoubleWord p = DoubleWord{x[i]} * m + carry;
-    const Word low = static_cast<Word>(p);
-    carry = static_cast<Word>(p >> kWordBits);
-    const Word before = r[i];
-    const Word less = before - low;
-    const Word borrowLow = before < low ? 1 : 0;
-    r[i] = less - borrow;
-    borrow = borrowLow | (less < borrow ? 1 : 0);
+// r (rn words) -= x (xn <= rn words) * m, mod 2^(64 rn), the multiple built
+// in t (xn + 1 words) by the fast row.
+void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m, Word* t) {
+  if (m == 1) {
+    SubtractLonger(r, r, rn, x, xn);
+    return;
   }
-  SubtractBorrow(r + xn, rn - xn, carry + borrow);
+  t[xn] = MultiplyRow(t, x, xn, m);
+  SubtractLonger(r, r, rn, t, std::min(xn + 1, rn));
+}
+
+// r (rn words) += x (xn <= rn words) * m, mod 2^(64 rn), likewise.
+void AddMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m, Word* t) {
+  t[xn] = MultiplyRow(t, x, xn, m);
+  AddLonger(r, r, rn, t, std::min(xn + 1, rn));
 }
 
 // x = x / 2^bits over n words, 0 < bits < 64, for x in two's complement.
@@ -43,26 +45,45 @@ void ShiftRightSigned(Word* x, std::size_t n, int bits) {
   x[n - 1] = static_cast<Word>(static_cast<std::int64_t>(x[n - 1]) >> bits);
 }
 
-// x = x / d over n words for an odd d that divides x (two's complement
-// allowed): each quotient word is the remaining low word times d's inverse
-// mod 2^64, and the high word of its product with d goes on as a borrow.
+// The inverse of an odd d mod 2^64: right to 3 bits, each step doubles them.
+constexpr Word InverseOf(Word d) {
+  Word inverse = d;
+  for (int i = 0; i < 5; ++i) inverse *= 2 - d * inverse;
+  return inverse;
+}
+
+// One word of an exact division by an odd d: the quotient word is the
+// remaining low word times d's inverse mod 2^64, and the high word of its
+// product with d goes on as the borrow.
+inline Word DivideStepExact(Word x, Word d, Word inverse, Word& borrow) {
+  const Word q = (x - borrow) * inverse;
+  const Word under = x < borrow ? 1 : 0;
+  borrow = static_cast<Word>((DoubleWord{q} * d) >> kWordBits) + under;
+  return q;
+}
+
+// x = x / dx and y = y / dy over n words each, for odd divisors that divide
+// them (two's complement allowed; the arithmetic is mod 2^(64 n)). Each
+// division is a chain of two multiplications per word; taking two together
+// runs the chains side by side.
+template <Word dx, Word dy>
+void DivideExactPair(Word* x, Word* y, std::size_t n) {
+  static_assert(dx % 2 == 1 && dy % 2 == 1);
+  static constexpr Word kInverseX = InverseOf(dx), kInverseY = InverseOf(dy);
+  static_assert(kInverseX * dx == 1 && kInverseY * dy == 1);
+  Word borrowX = 0, borrowY = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    x[i] = DivideStepExact(x[i], dx, kInverseX, borrowX);
+    y[i] = DivideStepExact(y[i], dy, kInverseY, borrowY);
+  }
+}
+
 template <Word d>
 void DivideExactOdd(Word* x, std::size_t n) {
-  static_assert(d % 2 == 1);
-  static constexpr Word kInverse = [] {
-    Word inverse = d;  // right to 3 bits; each step doubles them
-    for (int i = 0; i < 5; ++i) inverse *= 2 - d * inverse;
-    return inverse;
-  }();
-  static_assert(kInverse * d == 1);
+  static constexpr Word kInverse = InverseOf(d);
+  static_assert(d % 2 == 1 && kInverse * d == 1);
   Word borrow = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Word before = x[i];
-    const Word q = (before - borrow) * kInverse;
-    const Word under = before < borrow ? 1 : 0;
-    x[i] = q;
-    borrow = static_cast<Word>((DoubleWord{q} * d) >> kWordBits) + under;
-  }
+  for (std::size_t i = 0; i < n; ++i) x[i] = DivideStepExact(x[i], d, kInverse, borrow);
 }
 
 // x, y = x + y, x - y over n words, mod 2^(64 n).
@@ -81,14 +102,13 @@ void SumAndDifference(Word* x, Word* y, std::size_t n) {
   }
 }
 
-// The even part of a pair, twice over in minus, less the known ends
-// c0 f0 + c10 f10, divided by the power of two that divides what is left.
+// The even part of a pair from twice it in minus: less twice the known ends
+// c0 f0 + c10 f10, divided by 2^(bits + 1).
 void EvenPart(Word* minus, std::size_t w, const Word* c0, std::size_t c0Words, Word f0,
-              const Word* c10, std::size_t c10Words, Word f10, int bits) {
-  ShiftRightSigned(minus, w, 1);
-  SubtractMultiple(minus, w, c0, c0Words, f0);
-  SubtractMultiple(minus, w, c10, c10Words, f10);
-  if (bits > 0) ShiftRightSigned(minus, w, bits);
+              const Word* c10, std::size_t c10Words, Word f10, int bits, Word* t) {
+  SubtractMultiple(minus, w, c0, c0Words, 2 * f0, t);
+  SubtractMultiple(minus, w, c10, c10Words, 2 * f10, t);
+  ShiftRightSigned(minus, w, bits + 1);
 }
 
 }  // namespace
@@ -97,6 +117,7 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   const std::size_t rn = 2 * (5 * k + s), w = 2 * k + 2;
   const Word* c0 = r;
   const Word* c10 = r + 10 * k;
+  Word* t = r + 2 * k;  // w + 1 words of the 8k between c0 and c10
   const Toom6Values& at = v.at;
   SplitEvenOdd(at.at1, at.atMinus1, (v.negative & 1) != 0, w);
   SplitEvenOdd(at.at2, at.atMinus2, (v.negative & 2) != 0, w);
@@ -107,10 +128,10 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   Word* e2 = at.atMinus2;     // c2 + 4 c4 + 16 c6 + 64 c8
   Word* e4 = at.atMinus4;     // c2 + 16 c4 + 256 c6 + 4096 c8
   Word* eh = at.atMinusHalf;  // 64 c2 + 16 c4 + 4 c6 + c8
-  EvenPart(e1, w, c0, 2 * k, 1, c10, 2 * s, 1, 0);
-  EvenPart(e2, w, c0, 2 * k, 1, c10, 2 * s, 1024, 2);
-  EvenPart(e4, w, c0, 2 * k, 1, c10, 2 * s, Word{1} << 20, 4);
-  EvenPart(eh, w, c0, 2 * k, 1024, c10, 2 * s, 1, 2);
+  EvenPart(e1, w, c0, 2 * k, 1, c10, 2 * s, 1, 0, t);
+  EvenPart(e2, w, c0, 2 * k, 1, c10, 2 * s, 1024, 2, t);
+  EvenPart(e4, w, c0, 2 * k, 1, c10, 2 * s, Word{1} << 20, 4, t);
+  EvenPart(eh, w, c0, 2 * k, 1024, c10, 2 * s, 1, 2, t);
   // The odd parts:
   Word* o1 = at.at1;     // c1 + c3 + c5 + c7 + c9
   Word* o2 = at.at2;     // c1 + 4 c3 + 16 c5 + 64 c7 + 256 c9
@@ -122,21 +143,21 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   ShiftRightSigned(oh, w, 2);
   // Evens, with u = c2 + c8, v = c4 + c6, s = c2 - c8, t = c4 - c6:
   // e2 + eh = 65 u + 20 v, e2 - eh = -63 s - 12 t, 2 e4 = 4097 u + 272 v
-  // - 4095 s - 240 t.
+  // - 4095 s - 240 t. Both u and s come from the parts alone, so that their
+  // divisions go side by side.
   SumAndDifference(e2, eh, w);
-  Word* u = e2;
-  SubtractMultiple(u, w, e1, w, 20);
-  DivideExactOdd<45>(u, w);
+  Word* minusS = e4;  // 2 e4 - 85 (e2 + eh) + 1428 e1 - 20 (e2 - eh) = -2835 s
+  ShiftLeftOne(minusS, w);
+  SubtractMultiple(minusS, w, e2, w, 85, t);
+  AddMultiple(minusS, w, e1, w, 1428, t);
+  SubtractMultiple(minusS, w, eh, w, 20, t);
+  Word* u = e2;  // (e2 + eh) - 20 e1 = 45 u
+  SubtractMultiple(u, w, e1, w, 20, t);
+  DivideExactPair<45, 2835>(u, minusS, w);
   Word* sumV = e1;
   SubtractWords(sumV, sumV, u, w);
-  Word* minusS = e4;  // 2 e4 - 4097 u - 272 v - 20 (e2 - eh) = -2835 s
-  ShiftLeftOne(minusS, w);
-  SubtractMultiple(minusS, w, u, w, 4097);
-  SubtractMultiple(minusS, w, sumV, w, 272);
-  SubtractMultiple(minusS, w, eh, w, 20);
-  DivideExactOdd<2835>(minusS, w);
   Word* minusT = eh;  // (e2 - eh) - 63 (-s) = -12 t
-  SubtractMultiple(minusT, w, minusS, w, 63);
+  SubtractMultiple(minusT, w, minusS, w, 63, t);
   ShiftRightSigned(minusT, w, 2);
   DivideExactOdd<3>(minusT, w);
   SumAndDifference(u, minusS, w);     // 2 c8, 2 c2
@@ -149,12 +170,12 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   // The odd part at 1/4: 2^20 v(1/4) less its even terms is 4 (65536 c1
   // + 4096 c3 + 256 c5 + 16 c7 + c9), the mirror image of o4.
   Word* oq = at.atQuarter;
-  SubtractMultiple(oq, w, c0, 2 * k, Word{1} << 20);
-  SubtractMultiple(oq, w, c2, w, Word{1} << 16);
-  SubtractMultiple(oq, w, c4, w, Word{1} << 12);
-  SubtractMultiple(oq, w, c6, w, Word{1} << 8);
-  SubtractMultiple(oq, w, c8, w, Word{1} << 4);
-  SubtractMultiple(oq, w, c10, 2 * s, 1);
+  SubtractMultiple(oq, w, c0, 2 * k, Word{1} << 20, t);
+  SubtractMultiple(oq, w, c2, w, Word{1} << 16, t);
+  SubtractMultiple(oq, w, c4, w, Word{1} << 12, t);
+  SubtractMultiple(oq, w, c6, w, Word{1} << 8, t);
+  SubtractMultiple(oq, w, c8, w, Word{1} << 4, t);
+  SubtractMultiple(oq, w, c10, 2 * s, 1, t);
   ShiftRightSigned(oq, w, 2);
   // Odds, with p = c1 + c9, q = c3 + c7, d = c1 - c9, f = c3 - c7:
   // o2 + oh = 257 p + 68 q + 32 c5, o2 - oh = -255 d - 60 f,
@@ -162,21 +183,19 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   SumAndDifference(o2, oh, w);
   SumAndDifference(o4, oq, w);
   Word* minusD = oq;  // (o4 - oq) - 68 (o2 - oh) = -48195 d
-  SubtractMultiple(minusD, w, oh, w, 68);
-  DivideExactOdd<48195>(minusD, w);
+  SubtractMultiple(minusD, w, oh, w, 68, t);
+  Word* p = o4;  // (o4 + oq) - 100 (o2 + oh) + 2688 o1 = 42525 p
+  SubtractMultiple(p, w, o2, w, 100, t);
+  AddMultiple(p, w, o1, w, 2688, t);
+  DivideExactPair<48195, 42525>(minusD, p, w);
   Word* minusF = oh;  // (o2 - oh) - 255 (-d) = -60 f
-  SubtractMultiple(minusF, w, minusD, w, 255);
+  SubtractMultiple(minusF, w, minusD, w, 255, t);
+  Word* q = o2;  // (o2 + oh) - 32 o1 - 225 p = 36 q
+  SubtractMultiple(q, w, o1, w, 32, t);
+  SubtractMultiple(q, w, p, w, 225, t);
   ShiftRightSigned(minusF, w, 2);
-  DivideExactOdd<15>(minusF, w);
-  Word* p = o4;  // (o4 + oq - 512 o1) - 100 (o2 + oh - 32 o1) = 42525 p
-  Word* q = o2;
-  SubtractMultiple(q, w, o1, w, 32);  // 225 p + 36 q
-  SubtractMultiple(p, w, o1, w, 512);
-  SubtractMultiple(p, w, q, w, 100);
-  DivideExactOdd<42525>(p, w);
-  SubtractMultiple(q, w, p, w, 225);
   ShiftRightSigned(q, w, 2);
-  DivideExactOdd<9>(q, w);
+  DivideExactPair<15, 9>(minusF, q, w);
   Word* c5 = o1;
   SubtractWords(c5, c5, p, w);
   SubtractWords(c5, c5, q, w);
@@ -187,6 +206,7 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   Word* c7 = q;
   Word* c3 = minusF;
   for (Word* c : {c1, c3, c7, c9}) ShiftRightSigned(c, w, 1);
+  std::fill(r + 2 * k, r + 10 * k, Word{0});
   const Word* middle[] = {c1, c2, c3, c4, c5, c6, c7, c8, c9};
   for (std::size_t i = 0; i < 9; ++i) AddMiddle(r, rn, (i + 1) * k, middle[i], w);
 }

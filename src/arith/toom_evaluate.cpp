@@ -47,11 +47,16 @@ void CombineAlternatePieces(Word* r, const Word* x, std::size_t k, std::size_t s
                             const std::array<Word, 3>& factors) {
   const auto size = [&](std::size_t piece) { return piece == 5 ? s : k; };
   const std::size_t firstSize = size(first);
-  r[firstSize] = MultiplyWord(r, x + first * k, firstSize, factors[0]);
+  r[firstSize] = MultiplyRow(r, x + first * k, firstSize, factors[0]);
   std::fill(r + firstSize + 1, r + k + 1, Word{0});
   for (std::size_t j = 1; j < 3; ++j) {
     const std::size_t piece = first + 2 * j, m = size(piece);
-    AddCarry(r + m, k + 1 - m, AddMultiplyWord(r, x + piece * k, m, factors[j]));
+    // The fast row writes its carry over r[m]: put that word back and add.
+    const Word above = r[m];
+    AddMultiplyRows(r, x + piece * k, m, &factors[j], 1);
+    const Word carry = r[m];
+    r[m] = above;
+    AddCarry(r + m, k + 1 - m, carry);
   }
 }
 
