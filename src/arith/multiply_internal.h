@@ -214,6 +214,27 @@ struct Toom4Products {
 // t is w words of scratch. On return r is the product.
 void InterpolateToom4(Word* r, std::size_t k, std::size_t s, const Toom4Products& v, Word* t);
 
+// x = x / d over n words for a d that divides both x and 2^64 - 1 (3, 5 and
+// 15 do): with m = (2^64 - 1) / d, x / d = x m / (2^64 - 1), and division by
+// 2^64 - 1 is a running subtraction. The products x[i] m stand off the chain,
+// so a word costs a multiplication's throughput, not its latency. Being
+// worked from the low word up, it is exact mod 2^(64 n), so it serves values
+// in two's complement as well.
+template <Word d>
+inline void DivideExact(Word* x, std::size_t n) {
+  static_assert(~Word{0} % d == 0);
+  static constexpr Word kM = ~Word{0} / d;
+  Word h = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const DoubleWord p = DoubleWord{x[i]} * kM;
+    const Word low = static_cast<Word>(p), high = static_cast<Word>(p >> kWordBits);
+    const Word below = h < low ? 1 : 0;
+    h -= low;
+    x[i] = h;
+    h = h - high - below;
+  }
+}
+
 // From v(x) at plus and |v(-x)| at minus (w words each), plus = v(x) - v(-x)
 // and minus = v(x) + v(-x): twice the odd and twice the even part.
 void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w);

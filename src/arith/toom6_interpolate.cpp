@@ -14,6 +14,7 @@
 // 2^32 B^2 in magnitude, far inside w = 2k + 2 words: reduced mod 2^(64 w),
 // nothing is lost, and the exact divisions hold there too.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "arith/multiply_internal.h"
@@ -29,7 +30,15 @@ void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Wo
     SubtractLonger(r, r, rn, x, xn);
     return;
   }
-  t[xn] = MultiplyRow(t, x, xn, m);
+  if (std::has_single_bit(m)) {  // a shift is cheaper than the row
+    const int bits = std::countr_zero(m);
+    t[xn] = x[xn - 1] >> (kWordBits - bits);
+    for (std::size_t i = xn - 1; i > 0; --i)
+      t[i] = (x[i] << bits) | (x[i - 1] >> (kWordBits - bits));
+    t[0] = x[0] << bits;
+  } else {
+    t[xn] = MultiplyRow(t, x, xn, m);
+  }
   SubtractLonger(r, r, rn, t, std::min(xn + 1, rn));
 }
 
@@ -78,37 +87,22 @@ void DivideExactPair(Word* x, Word* y, std::size_t n) {
   }
 }
 
-template <Word d>
-void DivideExactOdd(Word* x, std::size_t n) {
-  static constexpr Word kInverse = InverseOf(d);
-  static_assert(d % 2 == 1 && kInverse * d == 1);
-  Word borrow = 0;
-  for (std::size_t i = 0; i < n; ++i) x[i] = DivideStepExact(x[i], d, kInverse, borrow);
+// x, y = x + y, x - y over n words, mod 2^(64 n), the sum built in t (n
+// words): two passes of the word kernels beat one of portable carries.
+void SumAndDifference(Word* x, Word* y, std::size_t n, Word* t) {
+  AddWords(t, x, y, n);
+  SubtractWords(y, x, y, n);
+  std::copy(t, t + n, x);
 }
 
-// x, y = x + y, x - y over n words, mod 2^(64 n).
-void SumAndDifference(Word* x, Word* y, std::size_t n) {
-  Word carry = 0, borrow = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Word a = x[i], b = y[i];
-    const Word sum = a + b;
-    const Word sumCarry = sum < a ? 1 : 0;
-    x[i] = sum + carry;
-    carry = sumCarry | (x[i] < carry ? 1 : 0);
-    const Word less = a - b;
-    const Word lessBorrow = a < b ? 1 : 0;
-    y[i] = less - borrow;
-    borrow = lessBorrow | (less < borrow ? 1 : 0);
-  }
-}
-
-// The even part of a pair from twice it in minus: less twice the known ends
-// c0 f0 + c10 f10, divided by 2^(bits + 1).
+// The even part of a pair from twice it in minus, less the known ends
+// c0 f0 + c10 f10 and divided by the 2^bits that divides what is left.
 void EvenPart(Word* minus, std::size_t w, const Word* c0, std::size_t c0Words, Word f0,
               const Word* c10, std::size_t c10Words, Word f10, int bits, Word* t) {
-  SubtractMultiple(minus, w, c0, c0Words, 2 * f0, t);
-  SubtractMultiple(minus, w, c10, c10Words, 2 * f10, t);
-  ShiftRightSigned(minus, w, bits + 1);
+  ShiftRightSigned(minus, w, 1);
+  SubtractMultiple(minus, w, c0, c0Words, f0, t);
+  SubtractMultiple(minus, w, c10, c10Words, f10, t);
+  if (bits > 0) ShiftRightSigned(minus, w, bits);
 }
 
 }  // namespace
@@ -145,7 +139,7 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   // e2 + eh = 65 u + 20 v, e2 - eh = -63 s - 12 t, 2 e4 = 4097 u + 272 v
   // - 4095 s - 240 t. Both u and s come from the parts alone, so that their
   // divisions go side by side.
-  SumAndDifference(e2, eh, w);
+  SumAndDifference(e2, eh, w, t);
   Word* minusS = e4;  // 2 e4 - 85 (e2 + eh) + 1428 e1 - 20 (e2 - eh) = -2835 s
   ShiftLeftOne(minusS, w);
   SubtractMultiple(minusS, w, e2, w, 85, t);
@@ -159,9 +153,9 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   Word* minusT = eh;  // (e2 - eh) - 63 (-s) = -12 t
   SubtractMultiple(minusT, w, minusS, w, 63, t);
   ShiftRightSigned(minusT, w, 2);
-  DivideExactOdd<3>(minusT, w);
-  SumAndDifference(u, minusS, w);     // 2 c8, 2 c2
-  SumAndDifference(sumV, minusT, w);  // 2 c6, 2 c4
+  DivideExact<3>(minusT, w);
+  SumAndDifference(u, minusS, w, t);     // 2 c8, 2 c2
+  SumAndDifference(sumV, minusT, w, t);  // 2 c6, 2 c4
   Word* c8 = u;
   Word* c2 = minusS;
   Word* c6 = sumV;
@@ -180,8 +174,8 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   // Odds, with p = c1 + c9, q = c3 + c7, d = c1 - c9, f = c3 - c7:
   // o2 + oh = 257 p + 68 q + 32 c5, o2 - oh = -255 d - 60 f,
   // o4 + oq = 65537 p + 4112 q + 512 c5, o4 - oq = -65535 d - 4080 f.
-  SumAndDifference(o2, oh, w);
-  SumAndDifference(o4, oq, w);
+  SumAndDifference(o2, oh, w, t);
+  SumAndDifference(o4, oq, w, t);
   Word* minusD = oq;  // (o4 - oq) - 68 (o2 - oh) = -48195 d
   SubtractMultiple(minusD, w, oh, w, 68, t);
   Word* p = o4;  // (o4 + oq) - 100 (o2 + oh) + 2688 o1 = 42525 p
@@ -195,12 +189,14 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   SubtractMultiple(q, w, p, w, 225, t);
   ShiftRightSigned(minusF, w, 2);
   ShiftRightSigned(q, w, 2);
-  DivideExactPair<15, 9>(minusF, q, w);
+  DivideExact<15>(minusF, w);
+  DivideExact<3>(q, w);
+  DivideExact<3>(q, w);
   Word* c5 = o1;
   SubtractWords(c5, c5, p, w);
   SubtractWords(c5, c5, q, w);
-  SumAndDifference(p, minusD, w);  // 2 c9, 2 c1
-  SumAndDifference(q, minusF, w);  // 2 c7, 2 c3
+  SumAndDifference(p, minusD, w, t);  // 2 c9, 2 c1
+  SumAndDifference(q, minusF, w, t);  // 2 c7, 2 c3
   Word* c9 = p;
   Word* c1 = minusD;
   Word* c7 = q;

@@ -47,7 +47,12 @@ void CombineAlternatePieces(Word* r, const Word* x, std::size_t k, std::size_t s
                             const std::array<Word, 3>& factors) {
   const auto size = [&](std::size_t piece) { return piece == 5 ? s : k; };
   const std::size_t firstSize = size(first);
-  r[firstSize] = MultiplyRow(r, x + first * k, firstSize, factors[0]);
+  if (factors[0] == 1) {
+    std::copy(x + first * k, x + first * k + firstSize, r);
+    r[firstSize] = 0;
+  } else {
+    r[firstSize] = MultiplyRow(r, x + first * k, firstSize, factors[0]);
+  }
   std::fill(r + firstSize + 1, r + k + 1, Word{0});
   for (std::size_t j = 1; j < 3; ++j) {
     const std::size_t piece = first + 2 * j, m = size(piece);
