@@ -1,7 +1,8 @@
 // The product family's pieces, for its own files and the division that calls
-// them: schoolbook rows, Karatsuba, Toom-3 and Toom-4 with their evaluations
-// and interpolations, and their scratch. Pointers name arrays of the stated
-// length, least significant word first; results may not overlap operands.
+// them: schoolbook rows, Karatsuba, Toom-3, Toom-4 and Toom-6 with their
+// evaluations and interpolations, and their scratch. Pointers name arrays of
+// the stated length, least significant word first; results may not overlap
+// operands.
 // Internal to src/arith.
 #pragma once
 
@@ -69,7 +70,7 @@ void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_
 void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, const Word* middle, bool subtract);
 
 // r (2n words) = a * b, both n words: schoolbook below the Karatsuba cutoff,
-// then Karatsuba, Toom-3 and Toom-4 as the cutoffs say. scratch holds
+// then Karatsuba, Toom-3, Toom-4 and Toom-6 as the cutoffs say. scratch holds
 // BalancedScratch(n, cutoffs) words; cutoffs are Usable.
 void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
                       const MultiplyCutoffs& cutoffs);
@@ -119,7 +120,7 @@ void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::
                     Word* scratch, const MultiplyCutoffs& cutoffs);
 
 // r (2n words) = a * a: schoolbook below the square Karatsuba cutoff, then
-// Karatsuba, Toom-3 and Toom-4 as the square cutoffs say. scratch holds
+// Karatsuba, Toom-3, Toom-4 and Toom-6 as the square cutoffs say. scratch holds
 // SquareScratch(n, cutoffs) words; cutoffs are Usable.
 void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
                     const MultiplyCutoffs& cutoffs);

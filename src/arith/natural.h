@@ -25,8 +25,8 @@ struct Natural {
 };
 
 // Where multiplication leaves the schoolbook method, and where it moves on to
-// Toom-3, Toom-4 and Toom-6, in words of the shorter operand. Tests set them as low
-// as 2 so that small numbers take every path. New fields go at the end, so
+// Toom-3, Toom-4 and Toom-6, in words of the shorter operand. Tests set them
+// as low as 2 so that small numbers take every path. New fields go at the end, so
 // that cut-off sets written in order keep their meaning.
 struct MultiplyCutoffs {
   std::size_t karatsuba = 32;

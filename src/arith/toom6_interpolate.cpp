@@ -10,9 +10,10 @@
 // their divisions few. Such differences can be negative, so from the even and
 // odd parts on the values are w-word two's complement. Each coefficient of
 // the true product is below 6 B^2 (B = 2^(64 k)) and every intermediate is a
-// combination of them with multipliers below 2^26, so all of it stays below
-// 2^32 B^2 in magnitude, far inside w = 2k + 2 words: reduced mod 2^(64 w),
-// nothing is lost, and the exact divisions hold there too.
+// combination of them whose multipliers' magnitudes sum to less than 2^23
+// (the largest, twice the even part at 4, to about 2^21), so all of it stays
+// below 2^26 B^2 in magnitude, far inside w = 2k + 2 words: reduced mod
+// 2^(64 w), nothing is lost, and the exact divisions hold there too.
 #include <algorithm>
 #include <bit>
 #include <cstdint>

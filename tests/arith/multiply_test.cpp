@@ -1,7 +1,7 @@
 // Products and squares against GMP, with the cutoffs forced low so that every
-// method (Karatsuba, Toom-3, Toom-4, Toom-6 and their squares) runs, recursing into
-// one another, on sizes that give each split every remainder: top pieces of
-// one word up to full ones. Operands of all-ones words push the evaluations
+// method (Karatsuba, Toom-3, Toom-4, Toom-6 and their squares) runs,
+// recursing into one another, on sizes that give each split every remainder:
+// top pieces of one word up to full ones. Operands of all-ones words push the evaluations
 // to their largest values and the carries through every word.
 #include <gtest/gtest.h>
 
