@@ -59,13 +59,13 @@ std::size_t ToomWords(std::size_t parts, bool square) {
   }
 }
 
-std::size_t BalancedToomParts(std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t BalancedToomPieces(std::size_t n, const MultiplyCutoffs& cutoffs) {
   if (TakesToom6(n, cutoffs.toom6)) return 6;
   if (TakesToom4(n, cutoffs.toom4)) return 4;
   return TakesToom3(n, cutoffs.toom3) ? 3 : 0;
 }
 
-std::size_t SquareToomParts(std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t SquareToomPieces(std::size_t n, const MultiplyCutoffs& cutoffs) {
   if (TakesToom6(n, cutoffs.squareToom6)) return 6;
   if (TakesToom4(n, cutoffs.squareToom4)) return 4;
   return TakesToom3(n, cutoffs.squareToom3) ? 3 : 0;
@@ -75,7 +75,7 @@ std::size_t SquareToomParts(std::size_t n, const MultiplyCutoffs& cutoffs) {
 
 std::size_t BalancedScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
   if (n < cutoffs.karatsuba) return 0;
-  if (const std::size_t parts = BalancedToomParts(n, cutoffs); parts != 0) {
+  if (const std::size_t parts = BalancedToomPieces(n, cutoffs); parts != 0) {
     const std::size_t k = (n + parts - 1) / parts, e = k + 1, s = n - (parts - 1) * k;
     const std::size_t below = std::max(
         {BalancedScratch(e, cutoffs), BalancedScratch(k, cutoffs), BalancedScratch(s, cutoffs)});
@@ -88,7 +88,7 @@ std::size_t BalancedScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
 
 std::size_t SquareScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
   if (n < cutoffs.squareKaratsuba) return 0;
-  if (const std::size_t parts = SquareToomParts(n, cutoffs); parts != 0) {
+  if (const std::size_t parts = SquareToomPieces(n, cutoffs); parts != 0) {
     const std::size_t k = (n + parts - 1) / parts, e = k + 1, s = n - (parts - 1) * k;
     const std::size_t below =
         std::max({SquareScratch(e, cutoffs), SquareScratch(k, cutoffs), SquareScratch(s, cutoffs)});

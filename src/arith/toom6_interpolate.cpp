@@ -98,8 +98,8 @@ void SumAndDifference(Word* x, Word* y, std::size_t n, Word* t) {
 
 // The even part of a pair from twice it in minus, less the known ends
 // c0 f0 + c10 f10 and divided by the 2^bits that divides what is left.
-void EvenPart(Word* minus, std::size_t w, const Word* c0, std::size_t c0Words, Word f0,
-              const Word* c10, std::size_t c10Words, Word f10, int bits, Word* t) {
+void EvenOfPair(Word* minus, std::size_t w, const Word* c0, std::size_t c0Words, Word f0,
+                const Word* c10, std::size_t c10Words, Word f10, int bits, Word* t) {
   ShiftRightSigned(minus, w, 1);
   SubtractMultiple(minus, w, c0, c0Words, f0, t);
   SubtractMultiple(minus, w, c10, c10Words, f10, t);
@@ -123,10 +123,10 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   Word* e2 = at.atMinus2;     // c2 + 4 c4 + 16 c6 + 64 c8
   Word* e4 = at.atMinus4;     // c2 + 16 c4 + 256 c6 + 4096 c8
   Word* eh = at.atMinusHalf;  // 64 c2 + 16 c4 + 4 c6 + c8
-  EvenPart(e1, w, c0, 2 * k, 1, c10, 2 * s, 1, 0, t);
-  EvenPart(e2, w, c0, 2 * k, 1, c10, 2 * s, 1024, 2, t);
-  EvenPart(e4, w, c0, 2 * k, 1, c10, 2 * s, Word{1} << 20, 4, t);
-  EvenPart(eh, w, c0, 2 * k, 1024, c10, 2 * s, 1, 2, t);
+  EvenOfPair(e1, w, c0, 2 * k, 1, c10, 2 * s, 1, 0, t);
+  EvenOfPair(e2, w, c0, 2 * k, 1, c10, 2 * s, 1024, 2, t);
+  EvenOfPair(e4, w, c0, 2 * k, 1, c10, 2 * s, Word{1} << 20, 4, t);
+  EvenOfPair(eh, w, c0, 2 * k, 1024, c10, 2 * s, 1, 2, t);
   // The odd parts:
   Word* o1 = at.at1;     // c1 + c3 + c5 + c7 + c9
   Word* o2 = at.at2;     // c1 + 4 c3 + 16 c5 + 64 c7 + 256 c9
