@@ -1,6 +1,6 @@
 // The entry points of multiplication and squaring and the choice of method by
 // the operands' sizes and the cutoffs: schoolbook, Karatsuba, Toom-3, Toom-4,
-// and Toom-4.2 for products of about two to one.
+// Toom-6, and Toom-4.2 for products of about two to one.
 // One scratch buffer serves a whole product: the entry points size it by the
 // recursion's deepest path, or take the caller's. Unbalanced products are cut
 // into balanced blocks.
@@ -30,6 +30,10 @@ std::size_t KaratsubaWords(std::size_t n) {
   return 4 * (n - n / 2) + 1;
 }
 
+bool TakesToom6(std::size_t n, std::size_t cutoff) {
+  return n >= cutoff && ToomFits(n, 6);
+}
+
 bool TakesToom4(std::size_t n, std::size_t cutoff) {
   return n >= cutoff && ToomFits(n, 4);
 }
@@ -42,17 +46,40 @@ bool TakesToom42(std::size_t an, std::size_t bn, const MultiplyCutoffs& cutoffs)
   return bn >= cutoffs.toom42 && 2 * an <= 5 * bn && Toom42Piece(an, bn) != 0;
 }
 
+// The words a Toom step of so many parts takes itself, per word of its
+// pieces' values: its values and products ahead of their scratch.
+std::size_t ToomWords(std::size_t parts, bool square) {
+  switch (parts) {
+    case 6:
+      return square ? 27 : 36;
+    case 4:
+      return square ? 17 : 22;
+    default:
+      return square ? 9 : 12;
+  }
+}
+
+std::size_t BalancedToomPieces(std::size_t n, const MultiplyCutoffs& cutoffs) {
+  if (TakesToom6(n, cutoffs.toom6)) return 6;
+  if (TakesToom4(n, cutoffs.toom4)) return 4;
+  return TakesToom3(n, cutoffs.toom3) ? 3 : 0;
+}
+
+std::size_t SquareToomPieces(std::size_t n, const MultiplyCutoffs& cutoffs) {
+  if (TakesToom6(n, cutoffs.squareToom6)) return 6;
+  if (TakesToom4(n, cutoffs.squareToom4)) return 4;
+  return TakesToom3(n, cutoffs.squareToom3) ? 3 : 0;
+}
+
 }  // namespace
 
 std::size_t BalancedScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
   if (n < cutoffs.karatsuba) return 0;
-  if (TakesToom4(n, cutoffs.toom4) || TakesToom3(n, cutoffs.toom3)) {
-    const bool four = TakesToom4(n, cutoffs.toom4);
-    const std::size_t parts = four ? 4 : 3, k = (n + parts - 1) / parts, e = k + 1;
-    const std::size_t s = n - (parts - 1) * k;
+  if (const std::size_t parts = BalancedToomPieces(n, cutoffs); parts != 0) {
+    const std::size_t k = (n + parts - 1) / parts, e = k + 1, s = n - (parts - 1) * k;
     const std::size_t below = std::max(
         {BalancedScratch(e, cutoffs), BalancedScratch(k, cutoffs), BalancedScratch(s, cutoffs)});
-    return (four ? 22 * e : 12 * e) + below;
+    return ToomWords(parts, false) * e + below;
   }
   const std::size_t low = n - n / 2;
   return KaratsubaWords(n) +
@@ -61,13 +88,11 @@ std::size_t BalancedScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
 
 std::size_t SquareScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
   if (n < cutoffs.squareKaratsuba) return 0;
-  if (TakesToom4(n, cutoffs.squareToom4) || TakesToom3(n, cutoffs.squareToom3)) {
-    const bool four = TakesToom4(n, cutoffs.squareToom4);
-    const std::size_t parts = four ? 4 : 3, k = (n + parts - 1) / parts, e = k + 1;
-    const std::size_t s = n - (parts - 1) * k;
+  if (const std::size_t parts = SquareToomPieces(n, cutoffs); parts != 0) {
+    const std::size_t k = (n + parts - 1) / parts, e = k + 1, s = n - (parts - 1) * k;
     const std::size_t below =
         std::max({SquareScratch(e, cutoffs), SquareScratch(k, cutoffs), SquareScratch(s, cutoffs)});
-    return (four ? 17 * e : 9 * e) + below;
+    return ToomWords(parts, true) * e + below;
   }
   const std::size_t low = n - n / 2;
   return KaratsubaWords(n) + std::max(SquareScratch(low, cutoffs), SquareScratch(n / 2, cutoffs));
@@ -95,6 +120,8 @@ void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word
                       const MultiplyCutoffs& cutoffs) {
   if (n < cutoffs.karatsuba) {
     MultiplySchoolbook(r, a, n, b, n);
+  } else if (TakesToom6(n, cutoffs.toom6)) {
+    MultiplyToom6(r, a, b, n, scratch, cutoffs);
   } else if (TakesToom4(n, cutoffs.toom4)) {
     MultiplyToom4(r, a, b, n, scratch, cutoffs);
   } else if (TakesToom3(n, cutoffs.toom3)) {
@@ -108,6 +135,8 @@ void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
                     const MultiplyCutoffs& cutoffs) {
   if (n < cutoffs.squareKaratsuba) {
     SquareSchoolbook(r, a, n);
+  } else if (TakesToom6(n, cutoffs.squareToom6)) {
+    SquareToom6(r, a, n, scratch, cutoffs);
   } else if (TakesToom4(n, cutoffs.squareToom4)) {
     SquareToom4(r, a, n, scratch, cutoffs);
   } else if (TakesToom3(n, cutoffs.squareToom3)) {

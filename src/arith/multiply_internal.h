@@ -1,7 +1,8 @@
 // The product family's pieces, for its own files and the division that calls
-// them: schoolbook rows, Karatsuba, Toom-3 and Toom-4 with their evaluations
-// and interpolations, and their scratch. Pointers name arrays of the stated
-// length, least significant word first; results may not overlap operands.
+// them: schoolbook rows, Karatsuba, Toom-3, Toom-4 and Toom-6 with their
+// evaluations and interpolations, and their scratch. Pointers name arrays of
+// the stated length, least significant word first; results may not overlap
+// operands.
 // Internal to src/arith.
 #pragma once
 
@@ -69,7 +70,7 @@ void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_
 void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, const Word* middle, bool subtract);
 
 // r (2n words) = a * b, both n words: schoolbook below the Karatsuba cutoff,
-// then Karatsuba, Toom-3 and Toom-4 as the cutoffs say. scratch holds
+// then Karatsuba, Toom-3, Toom-4 and Toom-6 as the cutoffs say. scratch holds
 // BalancedScratch(n, cutoffs) words; cutoffs are Usable.
 void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
                       const MultiplyCutoffs& cutoffs);
@@ -102,6 +103,12 @@ void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n, Word* s
 void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
                    const MultiplyCutoffs& cutoffs);
 
+// r (2n words) = a * b, both n words with ToomFits(n, 6), by Toom-6: eleven
+// products of k + 1 words in place of Toom-4's seven of n / 4. scratch holds
+// BalancedScratch(n) words.
+void MultiplyToom6(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
+                   const MultiplyCutoffs& cutoffs);
+
 // The piece size of a Toom-4.2 product of an by bn words, or 0 where the cut
 // leaves either top piece empty: a in four pieces, b in two.
 std::size_t Toom42Piece(std::size_t an, std::size_t bn);
@@ -113,7 +120,7 @@ void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::
                     Word* scratch, const MultiplyCutoffs& cutoffs);
 
 // r (2n words) = a * a: schoolbook below the square Karatsuba cutoff, then
-// Karatsuba, Toom-3 and Toom-4 as the square cutoffs say. scratch holds
+// Karatsuba, Toom-3, Toom-4 and Toom-6 as the square cutoffs say. scratch holds
 // SquareScratch(n, cutoffs) words; cutoffs are Usable.
 void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
                     const MultiplyCutoffs& cutoffs);
@@ -128,6 +135,8 @@ void SquareKaratsuba(Word* r, const Word* a, std::size_t n, Word* scratch,
 void SquareToom3(Word* r, const Word* a, std::size_t n, Word* scratch,
                  const MultiplyCutoffs& cutoffs);
 void SquareToom4(Word* r, const Word* a, std::size_t n, Word* scratch,
+                 const MultiplyCutoffs& cutoffs);
+void SquareToom6(Word* r, const Word* a, std::size_t n, Word* scratch,
                  const MultiplyCutoffs& cutoffs);
 
 // The Toom evaluations of x, cut in pieces of k words with a top piece of s
@@ -205,5 +214,67 @@ struct Toom4Products {
 // v(inf) (2s words) at r + 6k, and zeros between; the products are spent, and
 // t is w words of scratch. On return r is the product.
 void InterpolateToom4(Word* r, std::size_t k, std::size_t s, const Toom4Products& v, Word* t);
+
+// x = x / d over n words for a d that divides both x and 2^64 - 1 (3, 5 and
+// 15 do): with m = (2^64 - 1) / d, x / d = x m / (2^64 - 1), and division by
+// 2^64 - 1 is a running subtraction. The products x[i] m stand off the chain,
+// so a word costs a multiplication's throughput, not its latency. Being
+// worked from the low word up, it is exact mod 2^(64 n), so it serves values
+// in two's complement as well.
+template <Word d>
+inline void DivideExact(Word* x, std::size_t n) {
+  static_assert(~Word{0} % d == 0);
+  static constexpr Word kM = ~Word{0} / d;
+  Word h = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const DoubleWord p = DoubleWord{x[i]} * kM;
+    const Word low = static_cast<Word>(p), high = static_cast<Word>(p >> kWordBits);
+    const Word below = h < low ? 1 : 0;
+    h -= low;
+    x[i] = h;
+    h = h - high - below;
+  }
+}
+
+// From v(x) at plus and |v(-x)| at minus (w words each), plus = v(x) - v(-x)
+// and minus = v(x) + v(-x): twice the odd and twice the even part.
+void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w);
+
+// The values of x at the points of Toom-6 other than 0 and infinity, k + 1
+// words each.
+struct Toom6Values {
+  Word* at1;
+  Word* atMinus1;
+  Word* at2;
+  Word* atMinus2;
+  Word* at4;
+  Word* atMinus4;
+  Word* atHalf;       // 32 x(1/2)
+  Word* atMinusHalf;  // |32 x(-1/2)|
+  Word* atQuarter;    // 1024 x(1/4)
+};
+
+// Toom6Values over nine arrays of step words each, from at on.
+Toom6Values LayToom6Values(Word* at, std::size_t step);
+
+// The Toom-6 evaluation of x, cut in five pieces of k words and a top one of
+// s (0 < s <= k): fills values; bits 0 to 3 of the result say x(-1), x(-2),
+// x(-4) and x(-1/2) are negative. t is 2 (k + 1) words of scratch.
+unsigned EvaluateToom6(const Word* x, std::size_t k, std::size_t s, const Toom6Values& values,
+                       Word* t);
+
+// The products at Toom-6's points, w = 2k + 2 words each (the values' scaling
+// squared: 1024 v(1/2), 1024 v(-1/2), 2^20 v(1/4)); bits 0 to 3 of negative
+// say the products at -1, -2, -4 and -1/2 are negative, their magnitudes
+// being stored.
+struct Toom6Products {
+  Toom6Values at;
+  unsigned negative;
+};
+
+// Toom-6's interpolation. On entry r (2n words, n = 5k + s) holds v0 at r and
+// v(inf) (2s words) at r + 10k; the words between serve as scratch, and the
+// products are spent. On return r is the product.
+void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products& v);
 
 }  // namespace tessarin::detail

@@ -25,8 +25,8 @@ struct Natural {
 };
 
 // Where multiplication leaves the schoolbook method, and where it moves on to
-// Toom-3 and Toom-4, in words of the shorter operand. Tests set them as low
-// as 2 so that small numbers take every path. New fields go at the end, so
+// Toom-3, Toom-4 and Toom-6, in words of the shorter operand. Tests set them
+// as low as 2 so that small numbers take every path. New fields go at the end, so
 // that cut-off sets written in order keep their meaning.
 struct MultiplyCutoffs {
   std::size_t karatsuba = 32;
@@ -45,6 +45,11 @@ struct MultiplyCutoffs {
   std::size_t squareToom3 = 140;  // squares cut in three from here up
   std::size_t squareToom4 = 500;  // squares cut in four from here up
   std::size_t toom42 = 50;        // products of about two to one cut in four and two from here up
+  // Balanced products and squares cut in six from here up: measured, Toom-6
+  // overtakes Toom-3 and Toom-4 from about these sizes, so above them the
+  // Toom-4 cutoffs no longer come into play for balanced operands.
+  std::size_t toom6 = 360;
+  std::size_t squareToom6 = 450;
 };
 
 // Drops leading zero words, restoring the invariant.
@@ -75,8 +80,8 @@ WordDivisor MakeWordDivisor(Word divisor);
 Word DivideByWord(Natural& x, const WordDivisor& d);
 
 // product = a * b. product may be a or b. Cost: schoolbook O(n m) below the
-// cutoff, Karatsuba O(n^1.585) above it, Toom-3 O(n^1.465) and Toom-4
-// O(n^1.404) for large ones.
+// cutoff, Karatsuba O(n^1.585) above it, Toom-3 O(n^1.465), Toom-4
+// O(n^1.404) and Toom-6 O(n^1.338) for large ones.
 void Multiply(const Natural& a, const Natural& b, Natural& product,
               const MultiplyCutoffs& cutoffs = {});
 

@@ -2,9 +2,12 @@
 // + x2 B^2 (+ x3 B^3), B = 2^(64 k), valued at the small points of Toom-3
 // (0, 1, -1, 2, infinity) and Toom-4 (0, 1, -1, 2, -2, 1/2, infinity). The
 // values at 0 and infinity are the end pieces themselves; every other value
-// fits in k + 1 words, 8 x(1/2) and x(2) being below 15 B. Values at negative
-// points are kept as magnitude and sign, so that everything stays natural.
+// fits in k + 1 words, 8 x(1/2) and x(2) being below 15 B. Toom-6 cuts in six
+// pieces and adds 4, -4, -1/2 and 1/4; its largest values, x(4) and
+// 1024 x(1/4), stay below 1365 B. Values at negative points are kept as
+// magnitude and sign, so that everything stays natural.
 #include <algorithm>
+#include <array>
 
 #include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
@@ -36,6 +39,37 @@ bool EvaluateFourAtOne(const Word* x, std::size_t k, std::size_t s, Word* at1, W
   odd[k] = AddLonger(odd, x + k, k, x + 3 * k, s);
   AddWords(at1, even, odd, e);
   return AbsoluteDifference(atMinus1, even, e, odd, e);
+}
+
+// r (k + 1 words) = the sum of factors[j] times piece first + 2j of x's six
+// pieces (five of k words, the top one of s): one half of a Toom-6 value.
+void CombineAlternatePieces(Word* r, const Word* x, std::size_t k, std::size_t s, std::size_t first,
+                            const std::array<Word, 3>& factors) {
+  const auto size = [&](std::size_t piece) { return piece == 5 ? s : k; };
+  const std::size_t firstSize = size(first);
+  if (factors[0] == 1) {
+    std::copy(x + first * k, x + first * k + firstSize, r);
+    r[firstSize] = 0;
+  } else {
+    r[firstSize] = MultiplyRow(r, x + first * k, firstSize, factors[0]);
+  }
+  std::fill(r + firstSize + 1, r + k + 1, Word{0});
+  for (std::size_t j = 1; j < 3; ++j) {
+    const std::size_t piece = first + 2 * j, m = size(piece);
+    // The fast row writes its carry over r[m]: put that word back and add.
+    const Word above = r[m];
+    AddMultiplyRows(r, x + piece * k, m, &factors[j], 1);
+    const Word carry = r[m];
+    r[m] = above;
+    AddCarry(r + m, k + 1 - m, carry);
+  }
+}
+
+// x(p) = even + odd and |x(-p)| = |even - odd| (e words each); says whether
+// x(-p) is negative.
+bool EvaluatePair(const Word* even, const Word* odd, std::size_t e, Word* at, Word* atMinus) {
+  AddWords(at, even, odd, e);
+  return AbsoluteDifference(atMinus, even, e, odd, e);
 }
 
 }  // namespace
@@ -120,6 +154,37 @@ unsigned EvaluateToom4(const Word* x, std::size_t k, std::size_t s, const Toom4V
   AddLonger(half, half, e, x2, k);
   ShiftLeftOne(half, e);
   AddLonger(half, half, e, x3, s);
+  return negative;
+}
+
+unsigned EvaluateToom6(const Word* x, std::size_t k, std::size_t s, const Toom6Values& values,
+                       Word* t) {
+  const std::size_t e = k + 1;
+  Word* even = t;
+  Word* odd = t + e;
+  unsigned negative = 0;
+  // Each pair p, -p from its even pieces (x0, x2, x4) and odd ones (x1, x3,
+  // x5) times the powers of p; the point 1/2 scaled by 32.
+  struct Pair {
+    std::array<Word, 3> even, odd;
+    Word* at;
+    Word* atMinus;
+  };
+  const std::array<Pair, 4> pairs{{
+      {{1, 1, 1}, {1, 1, 1}, values.at1, values.atMinus1},
+      {{1, 4, 16}, {2, 8, 32}, values.at2, values.atMinus2},
+      {{1, 16, 256}, {4, 64, 1024}, values.at4, values.atMinus4},
+      {{32, 8, 2}, {16, 4, 1}, values.atHalf, values.atMinusHalf},
+  }};
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    CombineAlternatePieces(even, x, k, s, 0, pairs[i].even);
+    CombineAlternatePieces(odd, x, k, s, 1, pairs[i].odd);
+    if (EvaluatePair(even, odd, e, pairs[i].at, pairs[i].atMinus)) negative |= 1u << i;
+  }
+  // 1024 x(1/4) from the same halves.
+  CombineAlternatePieces(even, x, k, s, 0, {1024, 64, 4});
+  CombineAlternatePieces(odd, x, k, s, 1, {256, 16, 1});
+  AddWords(values.atQuarter, even, odd, e);
   return negative;
 }
 

@@ -11,25 +11,6 @@
 namespace tessarin::detail {
 namespace {
 
-// x = x / d over n words for a d that divides both x and 2^64 - 1 (3, 5 and
-// 15 do): with m = (2^64 - 1) / d, x / d = x m / (2^64 - 1), and division by
-// 2^64 - 1 is a running subtraction. The products x[i] m stand off the chain,
-// so a word costs a multiplication's throughput, not its latency.
-template <Word d>
-void DivideExact(Word* x, std::size_t n) {
-  static_assert(~Word{0} % d == 0);
-  static constexpr Word kM = ~Word{0} / d;
-  Word h = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const DoubleWord p = DoubleWord{x[i]} * kM;
-    const Word low = static_cast<Word>(p), high = static_cast<Word>(p >> kWordBits);
-    const Word below = h < low ? 1 : 0;
-    h -= low;
-    x[i] = h;
-    h = h - high - below;
-  }
-}
-
 // r = x * 2^bits over n words, 0 < bits < 64; returns the bits shifted out.
 // r may be x.
 Word ShiftLeftInto(Word* r, const Word* x, std::size_t n, int bits) {
@@ -45,8 +26,8 @@ void ShiftRightBits(Word* x, std::size_t n, int bits) {
   x[n - 1] >>= bits;
 }
 
-// From v(x) at plus and |v(-x)| at minus (w words each), plus = v(x) - v(-x)
-// and minus = v(x) + v(-x): twice the odd and twice the even part.
+}  // namespace
+
 void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w) {
   if (negative) {
     AddWords(plus, plus, minus, w);
@@ -58,8 +39,6 @@ void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w) {
     AddWords(minus, minus, plus, w);
   }
 }
-
-}  // namespace
 
 // Bodrato's sequence for the points 0, 1, -1, 2 and infinity.
 void InterpolateToom3(Word* r, std::size_t k, std::size_t infWords, Word* v1, Word* vm1,

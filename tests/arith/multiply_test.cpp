@@ -1,7 +1,7 @@
 // Products and squares against GMP, with the cutoffs forced low so that every
-// method (Karatsuba, Toom-3, Toom-4 and their squares) runs, recursing into
-// one another, on sizes that give each split every remainder: top pieces of
-// one word up to full ones. Operands of all-ones words push the evaluations
+// method (Karatsuba, Toom-3, Toom-4, Toom-6 and their squares) runs,
+// recursing into one another, on sizes that give each split every remainder:
+// top pieces of one word up to full ones. Operands of all-ones words push the evaluations
 // to their largest values and the carries through every word.
 #include <gtest/gtest.h>
 
@@ -57,6 +57,56 @@ const std::vector<MethodCase> kMethodCases = {
       .squareToom3 = 5,
       .squareToom4 = kNever,
       .toom42 = 6}},
+    {"Toom6FromTheSmallest",
+     {.karatsuba = 2,
+      .squareKaratsuba = 2,
+      .toom3 = 5,
+      .toom4 = 7,
+      .squareToom3 = 5,
+      .squareToom4 = 7,
+      .toom42 = 4,
+      .toom6 = 11,
+      .squareToom6 = 11}},
+    {"Toom6OverToom4",
+     {.karatsuba = 3,
+      .squareKaratsuba = 3,
+      .toom3 = kNever,
+      .toom4 = 10,
+      .squareToom3 = kNever,
+      .squareToom4 = 10,
+      .toom42 = kNever,
+      .toom6 = 30,
+      .squareToom6 = 30}},
+    {"Toom6OverToom3",
+     {.karatsuba = 3,
+      .squareKaratsuba = 3,
+      .toom3 = 5,
+      .toom4 = kNever,
+      .squareToom3 = 5,
+      .squareToom4 = kNever,
+      .toom42 = kNever,
+      .toom6 = 20,
+      .squareToom6 = 20}},
+    {"Toom6OverKaratsuba",
+     {.karatsuba = 3,
+      .squareKaratsuba = 3,
+      .toom3 = kNever,
+      .toom4 = kNever,
+      .squareToom3 = kNever,
+      .squareToom4 = kNever,
+      .toom42 = kNever,
+      .toom6 = 12,
+      .squareToom6 = 12}},
+    {"Toom6OverSchoolbook",
+     {.karatsuba = 11,
+      .squareKaratsuba = 11,
+      .toom3 = kNever,
+      .toom4 = kNever,
+      .squareToom3 = kNever,
+      .squareToom4 = kNever,
+      .toom42 = kNever,
+      .toom6 = 11,
+      .squareToom6 = 11}},
     {"EachInTurn",
      {.karatsuba = 4,
       .squareKaratsuba = 5,
@@ -64,7 +114,9 @@ const std::vector<MethodCase> kMethodCases = {
       .toom4 = 30,
       .squareToom3 = 14,
       .squareToom4 = 36,
-      .toom42 = 20}},
+      .toom42 = 20,
+      .toom6 = 60,
+      .squareToom6 = 66}},
     {"Default", {}},
 };
 
@@ -124,19 +176,24 @@ TEST_P(MultiplyTest, AllOnesOperandsCarryThroughEveryWord) {
 }
 
 // Operands whose pieces are all ones against ones that are all zeros but one
-// word: the values at the negative points change sign piece by piece.
+// word: the values at the negative points change sign piece by piece, with
+// the pieces of Toom-4 and of Toom-6.
 TEST_P(MultiplyTest, PiecesOfOppositeSizesMatchGmp) {
   for (std::size_t n : {13, 28, 29, 31, 40, 61, 97}) {
-    for (std::size_t piece = 0; piece < 4; ++piece) {
-      Natural a = AllOnes(n), b = AllOnes(n);
-      const std::size_t k = (n + 3) / 4;
-      for (std::size_t i = piece * k; i < std::min(n - 1, (piece + 1) * k); ++i) a.words[i] = 0;
-      for (std::size_t i = 0; i + 1 < n; i += 1 + piece) b.words[i] = 0;
-      Natural p, q;
-      Multiply(a, b, p, cutoffs());
-      ASSERT_EQ(p.words, GmpProduct(a, b).words) << n << " words, piece " << piece;
-      Square(a, q, cutoffs());
-      ASSERT_EQ(q.words, GmpProduct(a, a).words) << n << " words, piece " << piece;
+    for (std::size_t parts : {4, 6}) {
+      for (std::size_t piece = 0; piece < parts; ++piece) {
+        Natural a = AllOnes(n), b = AllOnes(n);
+        const std::size_t k = (n + parts - 1) / parts;
+        for (std::size_t i = piece * k; i < std::min(n - 1, (piece + 1) * k); ++i) a.words[i] = 0;
+        for (std::size_t i = 0; i + 1 < n; i += 1 + piece) b.words[i] = 0;
+        Natural p, q;
+        Multiply(a, b, p, cutoffs());
+        ASSERT_EQ(p.words, GmpProduct(a, b).words)
+            << n << " words, piece " << piece << " of " << parts;
+        Square(a, q, cutoffs());
+        ASSERT_EQ(q.words, GmpProduct(a, a).words)
+            << n << " words, piece " << piece << " of " << parts;
+      }
     }
   }
 }

@@ -43,7 +43,9 @@ inline const std::vector<CutoffCase>& CutoffCases() {
                      .toom4 = 7,
                      .squareToom3 = 5,
                      .squareToom4 = 7,
-                     .toom42 = 4}}},
+                     .toom42 = 4,
+                     .toom6 = 11,
+                     .squareToom6 = 11}}},
       // Odd splits of three words, and Barrett steps again.
       {"Three",
        {.fromDigitsSplit = 9,
@@ -57,7 +59,9 @@ inline const std::vector<CutoffCase>& CutoffCases() {
                      .toom4 = 10,
                      .squareToom3 = 7,
                      .squareToom4 = 10,
-                     .toom42 = 6}}},
+                     .toom42 = 6,
+                     .toom6 = 13,
+                     .squareToom6 = 13}}},
       // No reciprocal at all: every division recursive down to two words.
       {"Recursive",
        {.fromDigitsSplit = 1,
@@ -71,7 +75,9 @@ inline const std::vector<CutoffCase>& CutoffCases() {
                      .toom4 = 10,
                      .squareToom3 = 7,
                      .squareToom4 = 10,
-                     .toom42 = 6}}},
+                     .toom42 = 6,
+                     .toom6 = 13,
+                     .squareToom6 = 13}}},
       // Each method over a few sizes, with the changes of method between.
       {"Low",
        {.fromDigitsSplit = 30,
@@ -85,7 +91,9 @@ inline const std::vector<CutoffCase>& CutoffCases() {
                      .toom4 = 30,
                      .squareToom3 = 14,
                      .squareToom4 = 36,
-                     .toom42 = 20}}},
+                     .toom42 = 20,
+                     .toom6 = 60,
+                     .squareToom6 = 66}}},
       {"Default", {}},
   };
   return cases;
