@@ -16,6 +16,14 @@ Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
   return MultiplyWord(r, a, n, m);
 }
 
+Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
+  return AddMultiplyWord(r, a, n, m);
+}
+
+Word SubtractMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
+  return SubtractMultiplyWord(r, a, n, m);
+}
+
 void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {
   AddMultiplyRowsPortable(r, a, an, b, bn);
 }

@@ -439,6 +439,93 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
   return carry;
 }
 
+// r[0..n) += a[0..n) * m for n >= 1 with carry in the first high word,
+// returning the carry word: adox adds each high half to the next low half,
+// adcx the sum into r, four words a step, a length that is not a multiple of
+// four entering the first step part way. load(offset) puts the word of a
+// that is multiplied in t. (sbb or adc would write OF too, breaking the
+// adox chain: only adcx and adox may touch the flags inside.)
+#define TESSARIN_ROW_LOOP(load) \
+  "shl $3, %[skip]\n\t"                                       \
+  "sub %[skip], %[a]\n\t"                                     \
+  "sub %[skip], %[r]\n\t"                                     \
+  "lea 1f(%%rip), %[entry]\n\t"                               \
+  "cmp $8, %[skip]\n\t"                                       \
+  "jne 3f\n\t"                                                \
+  "lea 21f(%%rip), %[entry]\n\t"                              \
+  "3:\n\t"                                                    \
+  "cmp $16, %[skip]\n\t"                                      \
+  "jne 3f\n\t"                                                \
+  "lea 22f(%%rip), %[entry]\n\t"                              \
+  "3:\n\t"                                                    \
+  "cmp $24, %[skip]\n\t"                                      \
+  "jne 3f\n\t"                                                \
+  "lea 23f(%%rip), %[entry]\n\t"                              \
+  "3:\n\t"                                                    \
+  "xor %k[t], %k[t]\n\t" /* clears CF and OF */               \
+  "jmp *%[entry]\n\t"                                         \
+  ".p2align 4\n\t"                                            \
+  "1:\n\t" load("0") "mulx %[t], %[lo], %[h1]\n\t"            \
+  "adox %[h0], %[lo]\n\t"                                     \
+  "adcx (%[r]), %[lo]\n\t"                                    \
+  "mov %[lo], (%[r])\n\t"                                     \
+  "21:\n\t" load("8") "mulx %[t], %[lo], %[h0]\n\t"           \
+  "adox %[h1], %[lo]\n\t"                                     \
+  "adcx 8(%[r]), %[lo]\n\t"                                   \
+  "mov %[lo], 8(%[r])\n\t"                                    \
+  "22:\n\t" load("16") "mulx %[t], %[lo], %[h1]\n\t"          \
+  "adox %[h0], %[lo]\n\t"                                     \
+  "adcx 16(%[r]), %[lo]\n\t"                                  \
+  "mov %[lo], 16(%[r])\n\t"                                   \
+  "23:\n\t" load("24") "mulx %[t], %[lo], %[h0]\n\t"          \
+  "adox %[h1], %[lo]\n\t"                                     \
+  "adcx 24(%[r]), %[lo]\n\t"                                  \
+  "mov %[lo], 24(%[r])\n\t"                                   \
+  "lea 32(%[a]), %[a]\n\t"                                    \
+  "lea 32(%[r]), %[r]\n\t"                                    \
+  "lea -1(%[n]), %[n]\n\t"                                    \
+  "jrcxz 2f\n\t"                                              \
+  "jmp 1b\n\t"                                                \
+  "2:\n\t"                                                    \
+  "mov $0, %k[t]\n\t"                                         \
+  "adox %[t], %[h0]\n\t"                                      \
+  "adcx %[t], %[h0]\n\t"
+
+#define TESSARIN_LOAD(offset) "mov " offset "(%[a]), %[t]\n\t"
+#define TESSARIN_LOAD_COMPLEMENT(offset) "mov " offset "(%[a]), %[t]\n\tnot %[t]\n\t"
+
+// Both halves of the first high word start as carry: whichever step the
+// row enters at reads its own.
+Word AddMultiplyLoop(Word* r, const Word* a, std::size_t n, Word m, Word carry) {
+  std::size_t skip = (0 - n) & 3, groups = (n + skip) / 4;
+  Word lo, h0 = carry, h1 = carry, t, entry;
+  __asm__ volatile(
+      TESSARIN_ROW_LOOP(TESSARIN_LOAD)
+      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(groups), [skip] "+&r"(skip), [lo] "=&r"(lo),
+        [h0] "+&r"(h0), [h1] "+&r"(h1), [t] "=&r"(t), [entry] "=&r"(entry)
+      : "d"(m)
+      : "cc", "memory");
+  return h0;
+}
+
+// r - a m = r + (B^n - 1 - a) m + m - m B^n, B = 2^64: a row of the
+// complement with m carried in, and what the row carries out is taken off
+// the m that still has to come off above.
+Word SubtractMultiplyLoop(Word* r, const Word* a, std::size_t n, Word m) {
+  std::size_t skip = (0 - n) & 3, groups = (n + skip) / 4;
+  Word lo, h0 = m, h1 = m, t, entry;
+  __asm__ volatile(
+      TESSARIN_ROW_LOOP(TESSARIN_LOAD_COMPLEMENT)
+      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(groups), [skip] "+&r"(skip), [lo] "=&r"(lo),
+        [h0] "+&r"(h0), [h1] "+&r"(h1), [t] "=&r"(t), [entry] "=&r"(entry)
+      : "d"(m)
+      : "cc", "memory");
+  return m - h0;
+}
+#undef TESSARIN_ROW_LOOP
+#undef TESSARIN_LOAD
+#undef TESSARIN_LOAD_COMPLEMENT
+
 }  // namespace
 
 Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n) {
@@ -447,6 +534,16 @@ Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n) {
 
 Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n) {
   return n == 0 ? 0 : SubtractAny(r, a, b, n);
+}
+
+Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
+  if (n == 0 || !kHasCarryChains) return AddMultiplyWord(r, a, n, m);
+  return AddMultiplyLoop(r, a, n, m, 0);
+}
+
+Word SubtractMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
+  if (n == 0 || !kHasCarryChains) return SubtractMultiplyWord(r, a, n, m);
+  return SubtractMultiplyLoop(r, a, n, m);
 }
 
 void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn) {

@@ -24,29 +24,18 @@
 namespace tessarin::detail {
 namespace {
 
-// r (rn words) -= x (xn <= rn words) * m, mod 2^(64 rn), the multiple built
-// in t (xn + 1 words) by the fast row.
-void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m, Word* t) {
+// r (rn words) -= x (xn <= rn words) * m, mod 2^(64 rn), in one pass.
+void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
   if (m == 1) {
     SubtractLonger(r, r, rn, x, xn);
     return;
   }
-  if (std::has_single_bit(m)) {  // a shift is cheaper than the row
-    const int bits = std::countr_zero(m);
-    t[xn] = x[xn - 1] >> (kWordBits - bits);
-    for (std::size_t i = xn - 1; i > 0; --i)
-      t[i] = (x[i] << bits) | (x[i - 1] >> (kWordBits - bits));
-    t[0] = x[0] << bits;
-  } else {
-    t[xn] = MultiplyRow(t, x, xn, m);
-  }
-  SubtractLonger(r, r, rn, t, std::min(xn + 1, rn));
+  SubtractBorrow(r + xn, rn - xn, SubtractMultiplyRow(r, x, xn, m));
 }
 
 // r (rn words) += x (xn <= rn words) * m, mod 2^(64 rn), likewise.
-void AddMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m, Word* t) {
-  t[xn] = MultiplyRow(t, x, xn, m);
-  AddLonger(r, r, rn, t, std::min(xn + 1, rn));
+void AddMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
+  AddCarry(r + xn, rn - xn, AddMultiplyRow(r, x, xn, m));
 }
 
 // x = x / 2^bits over n words, 0 < bits < 64, for x in two's complement.
@@ -99,10 +88,10 @@ void SumAndDifference(Word* x, Word* y, std::size_t n, Word* t) {
 // The even part of a pair from twice it in minus, less the known ends
 // c0 f0 + c10 f10 and divided by the 2^bits that divides what is left.
 void EvenOfPair(Word* minus, std::size_t w, const Word* c0, std::size_t c0Words, Word f0,
-                const Word* c10, std::size_t c10Words, Word f10, int bits, Word* t) {
+                const Word* c10, std::size_t c10Words, Word f10, int bits) {
   ShiftRightSigned(minus, w, 1);
-  SubtractMultiple(minus, w, c0, c0Words, f0, t);
-  SubtractMultiple(minus, w, c10, c10Words, f10, t);
+  SubtractMultiple(minus, w, c0, c0Words, f0);
+  SubtractMultiple(minus, w, c10, c10Words, f10);
   if (bits > 0) ShiftRightSigned(minus, w, bits);
 }
 
@@ -123,10 +112,10 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   Word* e2 = at.atMinus2;     // c2 + 4 c4 + 16 c6 + 64 c8
   Word* e4 = at.atMinus4;     // c2 + 16 c4 + 256 c6 + 4096 c8
   Word* eh = at.atMinusHalf;  // 64 c2 + 16 c4 + 4 c6 + c8
-  EvenOfPair(e1, w, c0, 2 * k, 1, c10, 2 * s, 1, 0, t);
-  EvenOfPair(e2, w, c0, 2 * k, 1, c10, 2 * s, 1024, 2, t);
-  EvenOfPair(e4, w, c0, 2 * k, 1, c10, 2 * s, Word{1} << 20, 4, t);
-  EvenOfPair(eh, w, c0, 2 * k, 1024, c10, 2 * s, 1, 2, t);
+  EvenOfPair(e1, w, c0, 2 * k, 1, c10, 2 * s, 1, 0);
+  EvenOfPair(e2, w, c0, 2 * k, 1, c10, 2 * s, 1024, 2);
+  EvenOfPair(e4, w, c0, 2 * k, 1, c10, 2 * s, Word{1} << 20, 4);
+  EvenOfPair(eh, w, c0, 2 * k, 1024, c10, 2 * s, 1, 2);
   // The odd parts:
   Word* o1 = at.at1;     // c1 + c3 + c5 + c7 + c9
   Word* o2 = at.at2;     // c1 + 4 c3 + 16 c5 + 64 c7 + 256 c9
@@ -143,16 +132,16 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   SumAndDifference(e2, eh, w, t);
   Word* minusS = e4;  // 2 e4 - 85 (e2 + eh) + 1428 e1 - 20 (e2 - eh) = -2835 s
   ShiftLeftOne(minusS, w);
-  SubtractMultiple(minusS, w, e2, w, 85, t);
-  AddMultiple(minusS, w, e1, w, 1428, t);
-  SubtractMultiple(minusS, w, eh, w, 20, t);
+  SubtractMultiple(minusS, w, e2, w, 85);
+  AddMultiple(minusS, w, e1, w, 1428);
+  SubtractMultiple(minusS, w, eh, w, 20);
   Word* u = e2;  // (e2 + eh) - 20 e1 = 45 u
-  SubtractMultiple(u, w, e1, w, 20, t);
+  SubtractMultiple(u, w, e1, w, 20);
   DivideExactPair<45, 2835>(u, minusS, w);
   Word* sumV = e1;
   SubtractWords(sumV, sumV, u, w);
   Word* minusT = eh;  // (e2 - eh) - 63 (-s) = -12 t
-  SubtractMultiple(minusT, w, minusS, w, 63, t);
+  SubtractMultiple(minusT, w, minusS, w, 63);
   ShiftRightSigned(minusT, w, 2);
   DivideExact<3>(minusT, w);
   SumAndDifference(u, minusS, w, t);     // 2 c8, 2 c2
@@ -165,12 +154,12 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   // The odd part at 1/4: 2^20 v(1/4) less its even terms is 4 (65536 c1
   // + 4096 c3 + 256 c5 + 16 c7 + c9), the mirror image of o4.
   Word* oq = at.atQuarter;
-  SubtractMultiple(oq, w, c0, 2 * k, Word{1} << 20, t);
-  SubtractMultiple(oq, w, c2, w, Word{1} << 16, t);
-  SubtractMultiple(oq, w, c4, w, Word{1} << 12, t);
-  SubtractMultiple(oq, w, c6, w, Word{1} << 8, t);
-  SubtractMultiple(oq, w, c8, w, Word{1} << 4, t);
-  SubtractMultiple(oq, w, c10, 2 * s, 1, t);
+  SubtractMultiple(oq, w, c0, 2 * k, Word{1} << 20);
+  SubtractMultiple(oq, w, c2, w, Word{1} << 16);
+  SubtractMultiple(oq, w, c4, w, Word{1} << 12);
+  SubtractMultiple(oq, w, c6, w, Word{1} << 8);
+  SubtractMultiple(oq, w, c8, w, Word{1} << 4);
+  SubtractMultiple(oq, w, c10, 2 * s, 1);
   ShiftRightSigned(oq, w, 2);
   // Odds, with p = c1 + c9, q = c3 + c7, d = c1 - c9, f = c3 - c7:
   // o2 + oh = 257 p + 68 q + 32 c5, o2 - oh = -255 d - 60 f,
@@ -178,16 +167,16 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   SumAndDifference(o2, oh, w, t);
   SumAndDifference(o4, oq, w, t);
   Word* minusD = oq;  // (o4 - oq) - 68 (o2 - oh) = -48195 d
-  SubtractMultiple(minusD, w, oh, w, 68, t);
+  SubtractMultiple(minusD, w, oh, w, 68);
   Word* p = o4;  // (o4 + oq) - 100 (o2 + oh) + 2688 o1 = 42525 p
-  SubtractMultiple(p, w, o2, w, 100, t);
-  AddMultiple(p, w, o1, w, 2688, t);
+  SubtractMultiple(p, w, o2, w, 100);
+  AddMultiple(p, w, o1, w, 2688);
   DivideExactPair<48195, 42525>(minusD, p, w);
   Word* minusF = oh;  // (o2 - oh) - 255 (-d) = -60 f
-  SubtractMultiple(minusF, w, minusD, w, 255, t);
+  SubtractMultiple(minusF, w, minusD, w, 255);
   Word* q = o2;  // (o2 + oh) - 32 o1 - 225 p = 36 q
-  SubtractMultiple(q, w, o1, w, 32, t);
-  SubtractMultiple(q, w, p, w, 225, t);
+  SubtractMultiple(q, w, o1, w, 32);
+  SubtractMultiple(q, w, p, w, 225);
   ShiftRightSigned(minusF, w, 2);
   ShiftRightSigned(q, w, 2);
   DivideExact<15>(minusF, w);

@@ -42,6 +42,17 @@ Word AddMultiplyWord(Word* r, const Word* a, std::size_t n, Word m) {
   return carry;
 }
 
+Word SubtractMultiplyWord(Word* r, const Word* a, std::size_t n, Word m) {
+  Word borrow = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const DoubleWord p = DoubleWord{a[i]} * m + borrow;
+    const Word low = static_cast<Word>(p);
+    borrow = static_cast<Word>(p >> kWordBits) + (r[i] < low ? 1 : 0);
+    r[i] -= low;
+  }
+  return borrow;
+}
+
 void AddMultiplyRowsPortable(Word* r, const Word* a, std::size_t an, const Word* b,
                              std::size_t bn) {
   for (std::size_t j = 0; j < bn; ++j) r[an + j] = AddMultiplyWord(r + j, a, an, b[j]);

@@ -23,6 +23,13 @@ Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n);
 // r = a * m over n words by the fastest kernel at hand; returns the carry.
 Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
 
+// r += a * m over n words in one pass; returns the carry word.
+Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
+
+// r -= a * m over n words in one pass; returns the borrow word, what is still
+// to come off the words above.
+Word SubtractMultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
+
 // For each j < bn in turn, r[j..j + an) += a * b[j], the carry out written
 // to r[an + j]: the rows of a schoolbook product after its first.
 void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
@@ -41,6 +48,7 @@ Word AddWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word
 Word SubtractWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n, Word borrow);
 void AddMultiplyRowsPortable(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
 void AddMultiplyTrianglePortable(Word* r, const Word* a, std::size_t n);
+Word SubtractMultiplyWord(Word* r, const Word* a, std::size_t n, Word m);
 void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n);
 
 // Every loop whose number of steps is proven calls this at each step past the

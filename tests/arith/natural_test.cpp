@@ -1,6 +1,7 @@
 // The word engine against GMP, with each cutoff forced low as well as at its
 // default, so that every product and division path runs on small numbers.
 #include "arith/natural.h"
+#include "arith/words_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,46 @@ TEST(NaturalWordTest, MultiplyAddWordMatchesGmp) {
         mpz_add_ui(mx.get(), mx.get(), addend);
         MultiplyAddWord(x, factor, addend);
         EXPECT_EQ(x.words, FromMpz(mx).words) << n << " " << factor << " " << addend;
+      }
+    }
+  }
+}
+
+// r +- a * m in one pass over every length that enters the kernels' steps at
+// each of their offsets, with the carry or borrow word out: r + a m is the
+// new r plus the carry at word n, r - a m the new r less the borrow there.
+TEST(NaturalWordTest, MultiplyRowsIntoAndOutOfAWordArrayMatchGmp) {
+  std::mt19937_64 random(9);
+  for (std::size_t n = 1; n <= 20; ++n) {
+    for (Word m : {Word{0}, Word{1}, Word{3}, Word{1} << 63, ~Word{0}}) {
+      for (bool ones : {false, true}) {
+        const Natural a = ones ? Natural{std::vector<Word>(n, ~Word{0})} : RandomNatural(random, n);
+        Natural r = RandomNatural(random, n);
+        r.words.resize(n);
+        Mpz ma, mr, expected, shifted;
+        ToMpz(a, ma);
+        ToMpz(r, mr);
+        mpz_mul_ui(expected.get(), ma.get(), m);
+
+        std::vector<Word> sum = r.words;
+        const Word carry = detail::AddMultiplyRow(sum.data(), a.words.data(), n, m);
+        Mpz got;
+        ToMpz(Natural{sum}, got);
+        mpz_set_ui(shifted.get(), carry);
+        mpz_mul_2exp(shifted.get(), shifted.get(), 64 * n);
+        mpz_add(got.get(), got.get(), shifted.get());
+        Mpz want;
+        mpz_add(want.get(), mr.get(), expected.get());
+        EXPECT_EQ(mpz_cmp(got.get(), want.get()), 0) << "add, " << n << " words, m " << m;
+
+        std::vector<Word> difference = r.words;
+        const Word borrow = detail::SubtractMultiplyRow(difference.data(), a.words.data(), n, m);
+        ToMpz(Natural{difference}, got);
+        mpz_set_ui(shifted.get(), borrow);
+        mpz_mul_2exp(shifted.get(), shifted.get(), 64 * n);
+        mpz_sub(got.get(), got.get(), shifted.get());
+        mpz_sub(want.get(), mr.get(), expected.get());
+        EXPECT_EQ(mpz_cmp(got.get(), want.get()), 0) << "subtract, " << n << " words, m " << m;
       }
     }
   }
