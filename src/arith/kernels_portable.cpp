@@ -12,6 +12,10 @@ Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n) {
   return SubtractWordsPortable(r, a, b, n, 0);
 }
 
+void AddAndSubtract(Word* sum, Word* difference, const Word* x, const Word* y, std::size_t n) {
+  AddAndSubtractPortable(sum, difference, x, y, n);
+}
+
 Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
   return MultiplyWord(r, a, n, m);
 }

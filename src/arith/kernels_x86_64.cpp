@@ -499,6 +499,78 @@ Word SubtractMultiplyLoop(Word* r, const Word* a, std::size_t n, Word m) {
 #undef TESSARIN_LOAD
 #undef TESSARIN_LOAD_COMPLEMENT
 
+// AddAndSubtract for n >= 1: the sum's carry runs in CF (adcx), the
+// difference x + ~y + 1 in OF (adox, started at 1), four words a step from
+// one index that starts as many words early as the first step skips.
+void AddAndSubtractAny(Word* sum, Word* difference, const Word* x, const Word* y, std::size_t n) {
+  std::size_t skip = (0 - n) & 3, groups = (n + skip) / 4;
+  Word t0, t1, t2, entry;
+  std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(8 * skip);
+  __asm__ volatile(
+      "lea 1f(%%rip), %[entry]\n\t"
+      "cmp $1, %[skip]\n\t"
+      "jne 3f\n\t"
+      "lea 21f(%%rip), %[entry]\n\t"
+      "3:\n\t"
+      "cmp $2, %[skip]\n\t"
+      "jne 3f\n\t"
+      "lea 22f(%%rip), %[entry]\n\t"
+      "3:\n\t"
+      "cmp $3, %[skip]\n\t"
+      "jne 3f\n\t"
+      "lea 23f(%%rip), %[entry]\n\t"
+      "3:\n\t"
+      "mov $0x7fffffffffffffff, %[t0]\n\t"
+      "add $1, %[t0]\n\t"  // OF set, CF clear
+      "jmp *%[entry]\n\t"
+      ".p2align 4\n\t"
+      "1:\n\t"
+      "mov (%[x],%[i]), %[t0]\n\t"
+      "mov (%[y],%[i]), %[t1]\n\t"
+      "mov %[t0], %[t2]\n\t"
+      "adcx %[t1], %[t0]\n\t"
+      "not %[t1]\n\t"
+      "adox %[t2], %[t1]\n\t"
+      "mov %[t0], (%[s],%[i])\n\t"
+      "mov %[t1], (%[d],%[i])\n\t"
+      "21:\n\t"
+      "mov 8(%[x],%[i]), %[t0]\n\t"
+      "mov 8(%[y],%[i]), %[t1]\n\t"
+      "mov %[t0], %[t2]\n\t"
+      "adcx %[t1], %[t0]\n\t"
+      "not %[t1]\n\t"
+      "adox %[t2], %[t1]\n\t"
+      "mov %[t0], 8(%[s],%[i])\n\t"
+      "mov %[t1], 8(%[d],%[i])\n\t"
+      "22:\n\t"
+      "mov 16(%[x],%[i]), %[t0]\n\t"
+      "mov 16(%[y],%[i]), %[t1]\n\t"
+      "mov %[t0], %[t2]\n\t"
+      "adcx %[t1], %[t0]\n\t"
+      "not %[t1]\n\t"
+      "adox %[t2], %[t1]\n\t"
+      "mov %[t0], 16(%[s],%[i])\n\t"
+      "mov %[t1], 16(%[d],%[i])\n\t"
+      "23:\n\t"
+      "mov 24(%[x],%[i]), %[t0]\n\t"
+      "mov 24(%[y],%[i]), %[t1]\n\t"
+      "mov %[t0], %[t2]\n\t"
+      "adcx %[t1], %[t0]\n\t"
+      "not %[t1]\n\t"
+      "adox %[t2], %[t1]\n\t"
+      "mov %[t0], 24(%[s],%[i])\n\t"
+      "mov %[t1], 24(%[d],%[i])\n\t"
+      "lea 32(%[i]), %[i]\n\t"
+      "lea -1(%[n]), %[n]\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      : [i] "+&r"(i), [n] "+&c"(groups), [t0] "=&r"(t0), [t1] "=&r"(t1), [t2] "=&r"(t2),
+        [entry] "=&r"(entry)
+      : [x] "r"(x), [y] "r"(y), [s] "r"(sum), [d] "r"(difference), [skip] "r"(skip)
+      : "cc", "memory");
+}
+
 }  // namespace
 
 Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n) {
@@ -543,6 +615,15 @@ void AddSquaresDoubled(Word* r, const Word* a, std::size_t n) {
     return;
   }
   AddSquaresDoubledAny(r, a, n);
+}
+
+void AddAndSubtract(Word* sum, Word* difference, const Word* x, const Word* y, std::size_t n) {
+  if (n == 0) return;
+  if (!kHasCarryChains) {
+    AddAndSubtractPortable(sum, difference, x, y, n);
+    return;
+  }
+  AddAndSubtractAny(sum, difference, x, y, n);
 }
 
 Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {

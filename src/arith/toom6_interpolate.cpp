@@ -77,14 +77,6 @@ void DivideExactPair(Word* x, Word* y, std::size_t n) {
   }
 }
 
-// x, y = x + y, x - y over n words, mod 2^(64 n), the sum built in t (n
-// words): two passes of the word kernels beat one of portable carries.
-void SumAndDifference(Word* x, Word* y, std::size_t n, Word* t) {
-  AddWords(t, x, y, n);
-  SubtractWords(y, x, y, n);
-  std::copy(t, t + n, x);
-}
-
 // The even part of a pair from twice it in minus, less the known ends
 // c0 f0 + c10 f10 and divided by the 2^bits that divides what is left.
 void EvenOfPair(Word* minus, std::size_t w, const Word* c0, std::size_t c0Words, Word f0,
@@ -101,7 +93,6 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   const std::size_t rn = 2 * (5 * k + s), w = 2 * k + 2;
   const Word* c0 = r;
   const Word* c10 = r + 10 * k;
-  Word* t = r + 2 * k;  // w + 1 words of the 8k between c0 and c10
   const Toom6Values& at = v.at;
   SplitEvenOdd(at.at1, at.atMinus1, (v.negative & 1) != 0, w);
   SplitEvenOdd(at.at2, at.atMinus2, (v.negative & 2) != 0, w);
@@ -129,7 +120,7 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   // e2 + eh = 65 u + 20 v, e2 - eh = -63 s - 12 t, 2 e4 = 4097 u + 272 v
   // - 4095 s - 240 t. Both u and s come from the parts alone, so that their
   // divisions go side by side.
-  SumAndDifference(e2, eh, w, t);
+  AddAndSubtract(e2, eh, e2, eh, w);
   Word* minusS = e4;  // 2 e4 - 85 (e2 + eh) + 1428 e1 - 20 (e2 - eh) = -2835 s
   ShiftLeftOne(minusS, w);
   SubtractMultiple(minusS, w, e2, w, 85);
@@ -144,8 +135,8 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   SubtractMultiple(minusT, w, minusS, w, 63);
   ShiftRightSigned(minusT, w, 2);
   DivideExact<3>(minusT, w);
-  SumAndDifference(u, minusS, w, t);     // 2 c8, 2 c2
-  SumAndDifference(sumV, minusT, w, t);  // 2 c6, 2 c4
+  AddAndSubtract(u, minusS, u, minusS, w);        // 2 c8, 2 c2
+  AddAndSubtract(sumV, minusT, sumV, minusT, w);  // 2 c6, 2 c4
   Word* c8 = u;
   Word* c2 = minusS;
   Word* c6 = sumV;
@@ -164,8 +155,8 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   // Odds, with p = c1 + c9, q = c3 + c7, d = c1 - c9, f = c3 - c7:
   // o2 + oh = 257 p + 68 q + 32 c5, o2 - oh = -255 d - 60 f,
   // o4 + oq = 65537 p + 4112 q + 512 c5, o4 - oq = -65535 d - 4080 f.
-  SumAndDifference(o2, oh, w, t);
-  SumAndDifference(o4, oq, w, t);
+  AddAndSubtract(o2, oh, o2, oh, w);
+  AddAndSubtract(o4, oq, o4, oq, w);
   Word* minusD = oq;  // (o4 - oq) - 68 (o2 - oh) = -48195 d
   SubtractMultiple(minusD, w, oh, w, 68);
   Word* p = o4;  // (o4 + oq) - 100 (o2 + oh) + 2688 o1 = 42525 p
@@ -185,8 +176,8 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   Word* c5 = o1;
   SubtractWords(c5, c5, p, w);
   SubtractWords(c5, c5, q, w);
-  SumAndDifference(p, minusD, w, t);  // 2 c9, 2 c1
-  SumAndDifference(q, minusF, w, t);  // 2 c7, 2 c3
+  AddAndSubtract(p, minusD, p, minusD, w);  // 2 c9, 2 c1
+  AddAndSubtract(q, minusF, q, minusF, w);  // 2 c7, 2 c3
   Word* c9 = p;
   Word* c1 = minusD;
   Word* c7 = q;

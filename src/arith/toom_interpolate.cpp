@@ -30,13 +30,9 @@ void ShiftRightBits(Word* x, std::size_t n, int bits) {
 
 void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w) {
   if (negative) {
-    AddWords(plus, plus, minus, w);
-    ShiftLeftOne(minus, w);
-    SubtractWords(minus, plus, minus, w);
+    AddAndSubtract(plus, minus, plus, minus, w);
   } else {
-    SubtractWords(plus, plus, minus, w);
-    ShiftLeftOne(minus, w);
-    AddWords(minus, minus, plus, w);
+    AddAndSubtract(minus, plus, plus, minus, w);
   }
 }
 

@@ -42,6 +42,20 @@ Word AddMultiplyWord(Word* r, const Word* a, std::size_t n, Word m) {
   return carry;
 }
 
+void AddAndSubtractPortable(Word* sum, Word* difference, const Word* x, const Word* y,
+                            std::size_t n) {
+  Word carry = 0, borrow = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Word a = x[i], b = y[i];
+    const DoubleWord s = DoubleWord{a} + b + carry;
+    const DoubleWord d = DoubleWord{a} - b - borrow;
+    sum[i] = static_cast<Word>(s);
+    difference[i] = static_cast<Word>(d);
+    carry = static_cast<Word>(s >> kWordBits);
+    borrow = static_cast<Word>(d >> kWordBits) & 1;
+  }
+}
+
 Word SubtractMultiplyWord(Word* r, const Word* a, std::size_t n, Word m) {
   Word borrow = 0;
   for (std::size_t i = 0; i < n; ++i) {

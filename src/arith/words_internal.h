@@ -20,6 +20,10 @@ Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n);
 // r = a - b over n words (r may be a or b); returns the borrow out.
 Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n);
 
+// sum = x + y and difference = x - y over n words, mod 2^(64 n), in one pass;
+// each result may be x or y.
+void AddAndSubtract(Word* sum, Word* difference, const Word* x, const Word* y, std::size_t n);
+
 // r = a * m over n words by the fastest kernel at hand; returns the carry.
 Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
 
@@ -49,6 +53,8 @@ Word SubtractWordsPortable(Word* r, const Word* a, const Word* b, std::size_t n,
 void AddMultiplyRowsPortable(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
 void AddMultiplyTrianglePortable(Word* r, const Word* a, std::size_t n);
 Word SubtractMultiplyWord(Word* r, const Word* a, std::size_t n, Word m);
+void AddAndSubtractPortable(Word* sum, Word* difference, const Word* x, const Word* y,
+                            std::size_t n);
 void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n);
 
 // Every loop whose number of steps is proven calls this at each step past the

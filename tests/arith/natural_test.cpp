@@ -382,6 +382,35 @@ TEST(NaturalWordTest, MultiplyRowsIntoAndOutOfAWordArrayMatchGmp) {
   }
 }
 
+// x + y and x - y in one pass, mod 2^(64 n), written over either operand.
+TEST(NaturalWordTest, SumAndDifferenceInOnePassMatchGmp) {
+  std::mt19937_64 random(10);
+  for (std::size_t n = 1; n <= 12; ++n) {
+    for (int trial = 0; trial < 6; ++trial) {
+      Natural x = RandomNatural(random, n), y = RandomNatural(random, n);
+      Mpz mx, my, modulus, sum, difference;
+      ToMpz(x, mx);
+      ToMpz(y, my);
+      mpz_ui_pow_ui(modulus.get(), 2, 64 * n);
+      mpz_add(sum.get(), mx.get(), my.get());
+      mpz_mod(sum.get(), sum.get(), modulus.get());
+      mpz_sub(difference.get(), mx.get(), my.get());
+      mpz_mod(difference.get(), difference.get(), modulus.get());
+      const bool intoY = trial % 2 == 1;  // the sum over y and the difference over x, or not
+      Word* sumOut = intoY ? y.words.data() : x.words.data();
+      Word* differenceOut = intoY ? x.words.data() : y.words.data();
+      detail::AddAndSubtract(sumOut, differenceOut, x.words.data(), y.words.data(), n);
+      const Natural& gotSum = intoY ? y : x;
+      const Natural& gotDifference = intoY ? x : y;
+      Mpz s, d;
+      ToMpz(gotSum, s);
+      ToMpz(gotDifference, d);
+      EXPECT_EQ(mpz_cmp(s.get(), sum.get()), 0) << n << " words";
+      EXPECT_EQ(mpz_cmp(d.get(), difference.get()), 0) << n << " words";
+    }
+  }
+}
+
 TEST(NaturalWordTest, AddAndSubtractCarryThroughEveryWord) {
   const Natural ones{std::vector<Word>(5, ~Word{0})};
   Natural sum, back;
