@@ -96,6 +96,69 @@ Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
 }
 #undef TESSARIN_CARRY_LOOP
 
+// The inner loop of the two kernels below: one row rp += ap * m (m in rdx),
+// count steps of eight words from the entry into the first, the carry stored
+// after it; and the table of the entries (label 7) by words skipped, as
+// offsets from the table, which the kernels jump over on their way out.
+#define TESSARIN_ROW_STEPS            \
+  ".p2align 4\n\t"                    \
+  "1:\n\t"                            \
+  "mulx (%[ap]), %[lo], %[hi0]\n\t"   \
+  "adcx %[hi1], %[lo]\n\t"            \
+  "adox (%[rp]), %[lo]\n\t"           \
+  "mov %[lo], (%[rp])\n\t"            \
+  "21:\n\t"                           \
+  "mulx 8(%[ap]), %[lo], %[hi1]\n\t"  \
+  "adcx %[hi0], %[lo]\n\t"            \
+  "adox 8(%[rp]), %[lo]\n\t"          \
+  "mov %[lo], 8(%[rp])\n\t"           \
+  "22:\n\t"                           \
+  "mulx 16(%[ap]), %[lo], %[hi0]\n\t" \
+  "adcx %[hi1], %[lo]\n\t"            \
+  "adox 16(%[rp]), %[lo]\n\t"         \
+  "mov %[lo], 16(%[rp])\n\t"          \
+  "23:\n\t"                           \
+  "mulx 24(%[ap]), %[lo], %[hi1]\n\t" \
+  "adcx %[hi0], %[lo]\n\t"            \
+  "adox 24(%[rp]), %[lo]\n\t"         \
+  "mov %[lo], 24(%[rp])\n\t"          \
+  "24:\n\t"                           \
+  "mulx 32(%[ap]), %[lo], %[hi0]\n\t" \
+  "adcx %[hi1], %[lo]\n\t"            \
+  "adox 32(%[rp]), %[lo]\n\t"         \
+  "mov %[lo], 32(%[rp])\n\t"          \
+  "25:\n\t"                           \
+  "mulx 40(%[ap]), %[lo], %[hi1]\n\t" \
+  "adcx %[hi0], %[lo]\n\t"            \
+  "adox 40(%[rp]), %[lo]\n\t"         \
+  "mov %[lo], 40(%[rp])\n\t"          \
+  "26:\n\t"                           \
+  "mulx 48(%[ap]), %[lo], %[hi0]\n\t" \
+  "adcx %[hi1], %[lo]\n\t"            \
+  "adox 48(%[rp]), %[lo]\n\t"         \
+  "mov %[lo], 48(%[rp])\n\t"          \
+  "27:\n\t"                           \
+  "mulx 56(%[ap]), %[lo], %[hi1]\n\t" \
+  "adcx %[hi0], %[lo]\n\t"            \
+  "adox 56(%[rp]), %[lo]\n\t"         \
+  "mov %[lo], 56(%[rp])\n\t"          \
+  "lea 64(%[ap]), %[ap]\n\t"          \
+  "lea 64(%[rp]), %[rp]\n\t"          \
+  "lea -1(%[count]), %[count]\n\t"    \
+  "jrcxz 2f\n\t"                      \
+  "jmp 1b\n\t"                        \
+  "2:\n\t"                            \
+  "mov $0, %k[lo]\n\t"                \
+  "adcx %[lo], %[hi1]\n\t"            \
+  "adox %[lo], %[hi1]\n\t"            \
+  "mov %[hi1], (%[rp])\n\t"
+#define TESSARIN_ROW_ENTRIES                                                                \
+  "jmp 8f\n\t"                                                                              \
+  ".p2align 2\n\t"                                                                          \
+  "7:\n\t"                                                                                  \
+  ".long 1b - 7b, 21b - 7b, 22b - 7b, 23b - 7b, 24b - 7b, 25b - 7b, 26b - 7b, 27b - 7b\n\t" \
+  "8:\n\t"
+
 // For each j < bn: r[j..j + an) += a * b[j], the carry out to r[an + j],
 // which is overwritten; an >= 1, bn >= 1. Two carry chains run side by
 // side: adcx adds each high half to the next low half, adox adds the row
@@ -131,69 +194,11 @@ void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, s
       "xor %k[hi0], %k[hi0]\n\t"
       "xor %k[hi1], %k[hi1]\n\t"
       "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
-      "jmp *%[entry]\n\t"
-      ".p2align 4\n\t"
-      "1:\n\t"
-      "mulx (%[ap]), %[lo], %[hi0]\n\t"
-      "adcx %[hi1], %[lo]\n\t"
-      "adox (%[rp]), %[lo]\n\t"
-      "mov %[lo], (%[rp])\n\t"
-      "21:\n\t"
-      "mulx 8(%[ap]), %[lo], %[hi1]\n\t"
-      "adcx %[hi0], %[lo]\n\t"
-      "adox 8(%[rp]), %[lo]\n\t"
-      "mov %[lo], 8(%[rp])\n\t"
-      "22:\n\t"
-      "mulx 16(%[ap]), %[lo], %[hi0]\n\t"
-      "adcx %[hi1], %[lo]\n\t"
-      "adox 16(%[rp]), %[lo]\n\t"
-      "mov %[lo], 16(%[rp])\n\t"
-      "23:\n\t"
-      "mulx 24(%[ap]), %[lo], %[hi1]\n\t"
-      "adcx %[hi0], %[lo]\n\t"
-      "adox 24(%[rp]), %[lo]\n\t"
-      "mov %[lo], 24(%[rp])\n\t"
-      "24:\n\t"
-      "mulx 32(%[ap]), %[lo], %[hi0]\n\t"
-      "adcx %[hi1], %[lo]\n\t"
-      "adox 32(%[rp]), %[lo]\n\t"
-      "mov %[lo], 32(%[rp])\n\t"
-      "25:\n\t"
-      "mulx 40(%[ap]), %[lo], %[hi1]\n\t"
-      "adcx %[hi0], %[lo]\n\t"
-      "adox 40(%[rp]), %[lo]\n\t"
-      "mov %[lo], 40(%[rp])\n\t"
-      "26:\n\t"
-      "mulx 48(%[ap]), %[lo], %[hi0]\n\t"
-      "adcx %[hi1], %[lo]\n\t"
-      "adox 48(%[rp]), %[lo]\n\t"
-      "mov %[lo], 48(%[rp])\n\t"
-      "27:\n\t"
-      "mulx 56(%[ap]), %[lo], %[hi1]\n\t"
-      "adcx %[hi0], %[lo]\n\t"
-      "adox 56(%[rp]), %[lo]\n\t"
-      "mov %[lo], 56(%[rp])\n\t"
-      "lea 64(%[ap]), %[ap]\n\t"
-      "lea 64(%[rp]), %[rp]\n\t"
-      "lea -1(%[count]), %[count]\n\t"
-      "jrcxz 2f\n\t"
-      "jmp 1b\n\t"
-      "2:\n\t"
-      "mov $0, %k[lo]\n\t"
-      "adcx %[lo], %[hi1]\n\t"
-      "adox %[lo], %[hi1]\n\t"
-      "mov %[hi1], (%[rp])\n\t"
+      "jmp *%[entry]\n\t" TESSARIN_ROW_STEPS
       "add $8, %[row]\n\t"
       "add $8, %[b]\n\t"
       "dec %[bn]\n\t"
-      "jnz 9b\n\t"
-      // The entries by words skipped, as offsets from the table, which the
-      // rows' loop jumps over on its way out.
-      "jmp 8f\n\t"
-      ".p2align 2\n\t"
-      "7:\n\t"
-      ".long 1b - 7b, 21b - 7b, 22b - 7b, 23b - 7b, 24b - 7b, 25b - 7b, 26b - 7b, 27b - 7b\n\t"
-      "8:\n\t"
+      "jnz 9b\n\t" TESSARIN_ROW_ENTRIES
       : [b] "+&r"(b), [bn] "+&r"(bn), [row] "+&r"(row), [start] "+&r"(start), [bytes] "+&r"(bytes),
         [entry] "=&r"(entry), [count] "=&c"(count), [m] "=&d"(m), [lo] "=&r"(lo), [hi0] "=&r"(hi0),
         [hi1] "=&r"(hi1), [ap] "=&r"(ap), [rp] "=&r"(rp)
@@ -229,75 +234,19 @@ void AddMultiplyTriangleAny(Word* r, const Word* a, std::size_t n) {
       "xor %k[hi0], %k[hi0]\n\t"
       "xor %k[hi1], %k[hi1]\n\t"
       "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
-      "jmp *%[entry]\n\t"
-      ".p2align 4\n\t"
-      "1:\n\t"
-      "mulx (%[ap]), %[lo], %[hi0]\n\t"
-      "adcx %[hi1], %[lo]\n\t"
-      "adox (%[rp]), %[lo]\n\t"
-      "mov %[lo], (%[rp])\n\t"
-      "21:\n\t"
-      "mulx 8(%[ap]), %[lo], %[hi1]\n\t"
-      "adcx %[hi0], %[lo]\n\t"
-      "adox 8(%[rp]), %[lo]\n\t"
-      "mov %[lo], 8(%[rp])\n\t"
-      "22:\n\t"
-      "mulx 16(%[ap]), %[lo], %[hi0]\n\t"
-      "adcx %[hi1], %[lo]\n\t"
-      "adox 16(%[rp]), %[lo]\n\t"
-      "mov %[lo], 16(%[rp])\n\t"
-      "23:\n\t"
-      "mulx 24(%[ap]), %[lo], %[hi1]\n\t"
-      "adcx %[hi0], %[lo]\n\t"
-      "adox 24(%[rp]), %[lo]\n\t"
-      "mov %[lo], 24(%[rp])\n\t"
-      "24:\n\t"
-      "mulx 32(%[ap]), %[lo], %[hi0]\n\t"
-      "adcx %[hi1], %[lo]\n\t"
-      "adox 32(%[rp]), %[lo]\n\t"
-      "mov %[lo], 32(%[rp])\n\t"
-      "25:\n\t"
-      "mulx 40(%[ap]), %[lo], %[hi1]\n\t"
-      "adcx %[hi0], %[lo]\n\t"
-      "adox 40(%[rp]), %[lo]\n\t"
-      "mov %[lo], 40(%[rp])\n\t"
-      "26:\n\t"
-      "mulx 48(%[ap]), %[lo], %[hi0]\n\t"
-      "adcx %[hi1], %[lo]\n\t"
-      "adox 48(%[rp]), %[lo]\n\t"
-      "mov %[lo], 48(%[rp])\n\t"
-      "27:\n\t"
-      "mulx 56(%[ap]), %[lo], %[hi1]\n\t"
-      "adcx %[hi0], %[lo]\n\t"
-      "adox 56(%[rp]), %[lo]\n\t"
-      "mov %[lo], 56(%[rp])\n\t"
-      "lea 64(%[ap]), %[ap]\n\t"
-      "lea 64(%[rp]), %[rp]\n\t"
-      "lea -1(%[count]), %[count]\n\t"
-      "jrcxz 2f\n\t"
-      "jmp 1b\n\t"
-      "2:\n\t"
-      "mov $0, %k[lo]\n\t"
-      "adcx %[lo], %[hi1]\n\t"
-      "adox %[lo], %[hi1]\n\t"
-      "mov %[hi1], (%[rp])\n\t"
+      "jmp *%[entry]\n\t" TESSARIN_ROW_STEPS
       "add $8, %[start]\n\t"
       "add $16, %[row]\n\t"
       "dec %[length]\n\t"
-      "jnz 9b\n\t"
-      // The entries by words skipped, as offsets from the table, which the
-      // rows' loop jumps over on its way out.
-      "jmp 8f\n\t"
-      ".p2align 2\n\t"
-      "7:\n\t"
-      ".long 1b - 7b, 21b - 7b, 22b - 7b, 23b - 7b, 24b - 7b, 25b - 7b, 26b - 7b, 27b - 7b\n\t"
-      "8:\n\t"
+      "jnz 9b\n\t" TESSARIN_ROW_ENTRIES
       : [start] "+&r"(start), [row] "+&r"(row), [length] "+&r"(length), [bytes] "=&r"(bytes),
         [entry] "=&r"(entry), [count] "=&c"(count), [m] "=&d"(m), [lo] "=&r"(lo), [hi0] "=&r"(hi0),
         [hi1] "=&r"(hi1), [ap] "=&r"(ap), [rp] "=&r"(rp)
       :
       : "cc", "memory");
 }
+#undef TESSARIN_ROW_STEPS
+#undef TESSARIN_ROW_ENTRIES
 
 // r (2n words) = 2 r + the square of each word of a at twice its place, for
 // n >= 1 and a result below 2^(128 n). Two carry chains: adcx of a word with
