@@ -1,7 +1,7 @@
 // Toom-6: eleven products of k + 1 words in place of thirty-six of n / 6, at
 // the points 0, +-1, +-2, +-4, +-1/2, 1/4 and infinity (toom_evaluate.cpp),
-// and the interpolation of toom6_interpolate.cpp. Above some thousand words
-// the fewer, smaller products outweigh the longer interpolation.
+// and the interpolation of toom6_interpolate.cpp. From some hundreds of words
+// up the fewer, smaller products outweigh the longer interpolation.
 #include <algorithm>
 
 #include "arith/multiply_internal.h"

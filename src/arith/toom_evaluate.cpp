@@ -56,12 +56,7 @@ void CombineAlternatePieces(Word* r, const Word* x, std::size_t k, std::size_t s
   std::fill(r + firstSize + 1, r + k + 1, Word{0});
   for (std::size_t j = 1; j < 3; ++j) {
     const std::size_t piece = first + 2 * j, m = size(piece);
-    // The fast row writes its carry over r[m]: put that word back and add.
-    const Word above = r[m];
-    AddMultiplyRows(r, x + piece * k, m, &factors[j], 1);
-    const Word carry = r[m];
-    r[m] = above;
-    AddCarry(r + m, k + 1 - m, carry);
+    AddCarry(r + m, k + 1 - m, AddMultiplyRow(r, x + piece * k, m, factors[j]));
   }
 }
 
