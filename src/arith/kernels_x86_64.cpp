@@ -3,18 +3,31 @@
 // chains (mulx, adcx, adox) where the processor has them: the schoolbook
 // product's rows, and a square's off-diagonal rows, each in one loop. The
 // processor's features are read once, before main.
+#if __has_include(<sys/platform/x86.h>)
+// The C library's header is written in C, whose _Bool is C++'s bool.
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
+#else
 #include <cpuid.h>
+#endif
 
 #include "arith/words_internal.h"
 
 namespace tessarin::detail {
 namespace {
 
-// Whether the processor has mulx (BMI2) and adcx/adox (ADX).
+// Whether the processor has mulx (BMI2) and adcx/adox (ADX). The C library
+// has read the processor's features before any constructor runs; asking it
+// saves the cpuid instructions, which a virtual machine makes slow.
 bool DetectCarryChains() {
+#if __has_include(<sys/platform/x86.h>)
+  return x86_cpu_active(x86_cpu_BMI2) && x86_cpu_active(x86_cpu_ADX);
+#else
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
   return (ebx & bit_BMI2) != 0 && (ebx & bit_ADX) != 0;
+#endif
 }
 
 const bool kHasCarryChains = DetectCarryChains();
