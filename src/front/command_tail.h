@@ -16,7 +16,7 @@ std::string CommandTail(int argc, const char* const* argv);
 // The tail rule on the text after the program's name.
 std::string CommandTailOf(std::string_view typed);
 
-// A copy of text with a to z turned into A to Z; every other byte stays.
-std::string UpperCase(std::string_view text);
+// text with a to z turned into A to Z; every other byte stays.
+std::string UpperCase(std::string text);
 
 }  // namespace tessarin

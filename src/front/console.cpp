@@ -199,7 +199,7 @@ std::optional<std::string> Console::ReadItem() {
     if (state.echo || !state.input_is_terminal) state.out.LineEnd();
     if (!line) return std::nullopt;
     try {
-      if (std::optional<std::string> item = ParseItem(*line)) return item;
+      if (std::optional<std::string> item = ParseItem(std::move(*line))) return item;
     } catch (const std::bad_alloc&) {
       state.out.LineEnd();
       state.out.PrintText(kOutOfStringSpace);

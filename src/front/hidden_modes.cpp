@@ -18,7 +18,7 @@ void AskString(Console& console, const char* prompt, bool decimalOnly, Answers& 
     console.SetColor(kLightBlue);
     const std::optional<std::string> item = console.ReadItem();
     if (!item) continue;
-    answers.Num = UpperCase(*item);
+    answers.Num = UpperCase(std::move(*item));
     ValidateField("Num", answers, valid);
     if (valid == 1 && decimalOnly) {
       const Answers decimal{answers.Num, "10", "", "", 0};

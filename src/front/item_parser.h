@@ -14,6 +14,8 @@ namespace tessarin {
 // the line: no value, and the caller says "Redo from start".
 //   "  12  " -> "12"   "\" 12 \"" -> " 12 "   "1,2" -> refused
 //   "\"ab\"x" -> refused   "12\"3" -> "12\"3"   "" -> ""
-std::optional<std::string> ParseItem(std::string_view line);
+// The item is cut out of the line's own storage, so that a long answer is
+// not copied.
+std::optional<std::string> ParseItem(std::string line);
 
 }  // namespace tessarin

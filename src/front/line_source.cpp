@@ -36,6 +36,9 @@ std::string LineSource::NextLine() {
     const std::size_t taken = feed == std::string_view::npos ? ahead.size() : feed;
     // A CR may still stand before the line feed, so one more is allowed here.
     if (line.size() + taken > kMaxText + 1) RaiseStop(kIllegalFunctionCall);
+    // A line that runs past one read gets room for the longest line at once,
+    // rather than being copied each time it outgrows its storage.
+    if (feed == std::string_view::npos && line.empty()) line.reserve(kMaxText + 1);
     line.append(ahead.substr(0, taken));
     at_ += taken;
     if (feed != std::string_view::npos) {

@@ -37,7 +37,7 @@ void Ask(Console& console, const Question& question, Answers& answers) {
       answers.Ok = 0;  // refused before it became an answer: asked again
       continue;
     }
-    answer = question.upperCased ? UpperCase(*item) : std::move(*item);
+    answer = question.upperCased ? UpperCase(std::move(*item)) : std::move(*item);
     ValidateField(question.fieldKey, answers, answers.Ok);
   } while (answers.Ok == 0);
 }
