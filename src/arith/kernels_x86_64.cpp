@@ -220,44 +220,85 @@ void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, s
 }
 
 // AddMultiplyTriangle for n >= 3: the rows of AddMultiplyRowsAny, one word
-// shorter each, so each row finds its own entry into the first step.
+// shorter each, so that each row enters its first step one word later than
+// the row before (eight rows on, it is back where it was, one step shorter).
+// One jump through a table would send each row to its entry; but the
+// branches before it look the same for eight rows at a time, so the
+// processor could not foresee the target. Instead the row loop is written
+// out once for each of the eight entries, each copy going straight into its
+// own step and on to the next copy: every branch is a plain one.
+#define TESSARIN_TRIANGLE_STEP(k, j, offset, hiOut, hiIn) \
+  "2" #k #j                                               \
+  ":\n\t"                                                 \
+  "mulx " #offset "(%[ap]), %[lo], %[" #hiOut             \
+  "]\n\t"                                                 \
+  "adcx %[" #hiIn                                         \
+  "], %[lo]\n\t"                                          \
+  "adox " #offset                                         \
+  "(%[rp]), %[lo]\n\t"                                    \
+  "mov %[lo], " #offset "(%[rp])\n\t"
+#define TESSARIN_TRIANGLE_ROW(k, skipBytes) \
+  "1" #k "0:\n\t"                                                                  \
+  "mov -8(%[start]), %[m]\n\t"                                                     \
+  "lea 7(%[length]), %[count]\n\t"                                                 \
+  "shr $3, %[count]\n\t"                                                           \
+  "lea -" #skipBytes "(%[start]), %[ap]\n\t"                                       \
+  "lea -" #skipBytes "(%[row]), %[rp]\n\t"                                         \
+  "xor %k[hi0], %k[hi0]\n\t"                                                       \
+  "xor %k[hi1], %k[hi1]\n\t"                                                       \
+  "xor %k[lo], %k[lo]\n\t" /* clears CF and OF */                                  \
+  "jmp 2" #k #k "f\n\t"                                                            \
+  ".p2align 4\n\t" TESSARIN_TRIANGLE_STEP(k, 0, 0, hi0, hi1)                       \
+      TESSARIN_TRIANGLE_STEP(k, 1, 8, hi1, hi0) TESSARIN_TRIANGLE_STEP(k, 2, 16, hi0, hi1) \
+          TESSARIN_TRIANGLE_STEP(k, 3, 24, hi1, hi0)                               \
+              TESSARIN_TRIANGLE_STEP(k, 4, 32, hi0, hi1)                           \
+                  TESSARIN_TRIANGLE_STEP(k, 5, 40, hi1, hi0)                       \
+                      TESSARIN_TRIANGLE_STEP(k, 6, 48, hi0, hi1)                   \
+                          TESSARIN_TRIANGLE_STEP(k, 7, 56, hi1, hi0)               \
+  "lea 64(%[ap]), %[ap]\n\t"                                                       \
+  "lea 64(%[rp]), %[rp]\n\t"                                                       \
+  "lea -1(%[count]), %[count]\n\t"                                                 \
+  "jrcxz 3" #k "0f\n\t"                                                            \
+  "jmp 2" #k "0b\n\t"                                                              \
+  "3" #k "0:\n\t"                                                                  \
+  "mov $0, %k[lo]\n\t"                                                             \
+  "adcx %[lo], %[hi1]\n\t"                                                         \
+  "adox %[lo], %[hi1]\n\t"                                                         \
+  "mov %[hi1], (%[rp])\n\t"                                                        \
+  "add $8, %[start]\n\t"                                                           \
+  "add $16, %[row]\n\t"                                                            \
+  "dec %[length]\n\t"                                                              \
+  "jz 9f\n\t"
 void AddMultiplyTriangleAny(Word* r, const Word* a, std::size_t n) {
   const Word* start = a + 2;
   Word* row = r + 3;
   std::size_t length = n - 2;
-  Word lo, hi0, hi1, entry, count, m, bytes;
+  Word lo, hi0, hi1, entry, count, m;
+  Word skip = (0 - length) & 7;  // words of the first row's first step that lie before it
   Word* rp;
   const Word* ap;
   __asm__ volatile(
-      "9:\n\t"
-      "mov -8(%[start]), %[m]\n\t"
-      "lea 7(%[length]), %[count]\n\t"
-      "shr $3, %[count]\n\t"
-      "mov %[length], %[bytes]\n\t"
-      "neg %[bytes]\n\t"
-      "and $7, %[bytes]\n\t"
       "lea 7f(%%rip), %[entry]\n\t"
-      "movslq (%[entry],%[bytes],4), %[lo]\n\t"
+      "movslq (%[entry],%[skip],4), %[lo]\n\t"
       "add %[lo], %[entry]\n\t"
-      "shl $3, %[bytes]\n\t"
-      "mov %[start], %[ap]\n\t"
-      "sub %[bytes], %[ap]\n\t"
-      "mov %[row], %[rp]\n\t"
-      "sub %[bytes], %[rp]\n\t"
-      "xor %k[hi0], %k[hi0]\n\t"
-      "xor %k[hi1], %k[hi1]\n\t"
-      "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
-      "jmp *%[entry]\n\t" TESSARIN_ROW_STEPS
-      "add $8, %[start]\n\t"
-      "add $16, %[row]\n\t"
-      "dec %[length]\n\t"
-      "jnz 9b\n\t" TESSARIN_ROW_ENTRIES
-      : [start] "+&r"(start), [row] "+&r"(row), [length] "+&r"(length), [bytes] "=&r"(bytes),
+      "jmp *%[entry]\n\t" TESSARIN_TRIANGLE_ROW(0, 0) TESSARIN_TRIANGLE_ROW(1, 8)
+          TESSARIN_TRIANGLE_ROW(2, 16) TESSARIN_TRIANGLE_ROW(3, 24) TESSARIN_TRIANGLE_ROW(4, 32)
+              TESSARIN_TRIANGLE_ROW(5, 40) TESSARIN_TRIANGLE_ROW(6, 48)
+                  TESSARIN_TRIANGLE_ROW(7, 56)
+      "jmp 100b\n\t"
+      ".p2align 2\n\t"
+      "7:\n\t"
+      ".long 100b - 7b, 110b - 7b, 120b - 7b, 130b - 7b, 140b - 7b, 150b - 7b, 160b - 7b, "
+      "170b - 7b\n\t"
+      "9:\n\t"
+      : [start] "+&r"(start), [row] "+&r"(row), [length] "+&r"(length), [skip] "+&r"(skip),
         [entry] "=&r"(entry), [count] "=&c"(count), [m] "=&d"(m), [lo] "=&r"(lo), [hi0] "=&r"(hi0),
         [hi1] "=&r"(hi1), [ap] "=&r"(ap), [rp] "=&r"(rp)
       :
       : "cc", "memory");
 }
+#undef TESSARIN_TRIANGLE_STEP
+#undef TESSARIN_TRIANGLE_ROW
 #undef TESSARIN_ROW_STEPS
 #undef TESSARIN_ROW_ENTRIES
 
