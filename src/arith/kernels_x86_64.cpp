@@ -109,62 +109,44 @@ Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
 }
 #undef TESSARIN_CARRY_LOOP
 
-// The inner loop of the two kernels below: one row rp += ap * m (m in rdx),
+// One word of a multiply-add row, at label: rp[offset] += ap[offset] * m
+// (m in rdx), the high half going out to hiOut and the last one coming in
+// from hiIn on the adcx chain, the row below on the adox chain.
+// clang-format off
+#define TESSARIN_MULX_STEP(label, offset, hiOut, hiIn)      \
+  label ":\n\t"                                             \
+  "mulx " #offset "(%[ap]), %[lo], %[" #hiOut "]\n\t"       \
+  "adcx %[" #hiIn "], %[lo]\n\t"                            \
+  "adox " #offset "(%[rp]), %[lo]\n\t"                      \
+  "mov %[lo], " #offset "(%[rp])\n\t"
+// clang-format on
+
+// The inner loop of the multiply-add rows below: one row rp += ap * m,
 // count steps of eight words from the entry into the first, the carry stored
 // after it; and the table of the entries (label 7) by words skipped, as
-// offsets from the table, which the kernels jump over on their way out.
-#define TESSARIN_ROW_STEPS            \
-  ".p2align 4\n\t"                    \
-  "1:\n\t"                            \
-  "mulx (%[ap]), %[lo], %[hi0]\n\t"   \
-  "adcx %[hi1], %[lo]\n\t"            \
-  "adox (%[rp]), %[lo]\n\t"           \
-  "mov %[lo], (%[rp])\n\t"            \
-  "21:\n\t"                           \
-  "mulx 8(%[ap]), %[lo], %[hi1]\n\t"  \
-  "adcx %[hi0], %[lo]\n\t"            \
-  "adox 8(%[rp]), %[lo]\n\t"          \
-  "mov %[lo], 8(%[rp])\n\t"           \
-  "22:\n\t"                           \
-  "mulx 16(%[ap]), %[lo], %[hi0]\n\t" \
-  "adcx %[hi1], %[lo]\n\t"            \
-  "adox 16(%[rp]), %[lo]\n\t"         \
-  "mov %[lo], 16(%[rp])\n\t"          \
-  "23:\n\t"                           \
-  "mulx 24(%[ap]), %[lo], %[hi1]\n\t" \
-  "adcx %[hi0], %[lo]\n\t"            \
-  "adox 24(%[rp]), %[lo]\n\t"         \
-  "mov %[lo], 24(%[rp])\n\t"          \
-  "24:\n\t"                           \
-  "mulx 32(%[ap]), %[lo], %[hi0]\n\t" \
-  "adcx %[hi1], %[lo]\n\t"            \
-  "adox 32(%[rp]), %[lo]\n\t"         \
-  "mov %[lo], 32(%[rp])\n\t"          \
-  "25:\n\t"                           \
-  "mulx 40(%[ap]), %[lo], %[hi1]\n\t" \
-  "adcx %[hi0], %[lo]\n\t"            \
-  "adox 40(%[rp]), %[lo]\n\t"         \
-  "mov %[lo], 40(%[rp])\n\t"          \
-  "26:\n\t"                           \
-  "mulx 48(%[ap]), %[lo], %[hi0]\n\t" \
-  "adcx %[hi1], %[lo]\n\t"            \
-  "adox 48(%[rp]), %[lo]\n\t"         \
-  "mov %[lo], 48(%[rp])\n\t"          \
-  "27:\n\t"                           \
-  "mulx 56(%[ap]), %[lo], %[hi1]\n\t" \
-  "adcx %[hi0], %[lo]\n\t"            \
-  "adox 56(%[rp]), %[lo]\n\t"         \
-  "mov %[lo], 56(%[rp])\n\t"          \
-  "lea 64(%[ap]), %[ap]\n\t"          \
-  "lea 64(%[rp]), %[rp]\n\t"          \
-  "lea -1(%[count]), %[count]\n\t"    \
-  "jrcxz 2f\n\t"                      \
-  "jmp 1b\n\t"                        \
-  "2:\n\t"                            \
-  "mov $0, %k[lo]\n\t"                \
-  "adcx %[lo], %[hi1]\n\t"            \
-  "adox %[lo], %[hi1]\n\t"            \
+// offsets from the table, which the kernel jumps over on its way out.
+// clang-format off
+#define TESSARIN_ROW_STEPS                                \
+  ".p2align 4\n\t"                                        \
+  TESSARIN_MULX_STEP("1", 0, hi0, hi1)                    \
+  TESSARIN_MULX_STEP("21", 8, hi1, hi0)                   \
+  TESSARIN_MULX_STEP("22", 16, hi0, hi1)                  \
+  TESSARIN_MULX_STEP("23", 24, hi1, hi0)                  \
+  TESSARIN_MULX_STEP("24", 32, hi0, hi1)                  \
+  TESSARIN_MULX_STEP("25", 40, hi1, hi0)                  \
+  TESSARIN_MULX_STEP("26", 48, hi0, hi1)                  \
+  TESSARIN_MULX_STEP("27", 56, hi1, hi0)                  \
+  "lea 64(%[ap]), %[ap]\n\t"                              \
+  "lea 64(%[rp]), %[rp]\n\t"                              \
+  "lea -1(%[count]), %[count]\n\t"                        \
+  "jrcxz 2f\n\t"                                          \
+  "jmp 1b\n\t"                                            \
+  "2:\n\t"                                                \
+  "mov $0, %k[lo]\n\t"                                    \
+  "adcx %[lo], %[hi1]\n\t"                                \
+  "adox %[lo], %[hi1]\n\t"                                \
   "mov %[hi1], (%[rp])\n\t"
+// clang-format on
 #define TESSARIN_ROW_ENTRIES                                                                \
   "jmp 8f\n\t"                                                                              \
   ".p2align 2\n\t"                                                                          \
@@ -227,48 +209,42 @@ void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, s
 // processor could not foresee the target. Instead the row loop is written
 // out once for each of the eight entries, each copy going straight into its
 // own step and on to the next copy: every branch is a plain one.
-#define TESSARIN_TRIANGLE_STEP(k, j, offset, hiOut, hiIn) \
-  "2" #k #j                                               \
-  ":\n\t"                                                 \
-  "mulx " #offset "(%[ap]), %[lo], %[" #hiOut             \
-  "]\n\t"                                                 \
-  "adcx %[" #hiIn                                         \
-  "], %[lo]\n\t"                                          \
-  "adox " #offset                                         \
-  "(%[rp]), %[lo]\n\t"                                    \
-  "mov %[lo], " #offset "(%[rp])\n\t"
-#define TESSARIN_TRIANGLE_ROW(k, skipBytes) \
-  "1" #k "0:\n\t"                                                                  \
-  "mov -8(%[start]), %[m]\n\t"                                                     \
-  "lea 7(%[length]), %[count]\n\t"                                                 \
-  "shr $3, %[count]\n\t"                                                           \
-  "lea -" #skipBytes "(%[start]), %[ap]\n\t"                                       \
-  "lea -" #skipBytes "(%[row]), %[rp]\n\t"                                         \
-  "xor %k[hi0], %k[hi0]\n\t"                                                       \
-  "xor %k[hi1], %k[hi1]\n\t"                                                       \
-  "xor %k[lo], %k[lo]\n\t" /* clears CF and OF */                                  \
-  "jmp 2" #k #k "f\n\t"                                                            \
-  ".p2align 4\n\t" TESSARIN_TRIANGLE_STEP(k, 0, 0, hi0, hi1)                       \
-      TESSARIN_TRIANGLE_STEP(k, 1, 8, hi1, hi0) TESSARIN_TRIANGLE_STEP(k, 2, 16, hi0, hi1) \
-          TESSARIN_TRIANGLE_STEP(k, 3, 24, hi1, hi0)                               \
-              TESSARIN_TRIANGLE_STEP(k, 4, 32, hi0, hi1)                           \
-                  TESSARIN_TRIANGLE_STEP(k, 5, 40, hi1, hi0)                       \
-                      TESSARIN_TRIANGLE_STEP(k, 6, 48, hi0, hi1)                   \
-                          TESSARIN_TRIANGLE_STEP(k, 7, 56, hi1, hi0)               \
-  "lea 64(%[ap]), %[ap]\n\t"                                                       \
-  "lea 64(%[rp]), %[rp]\n\t"                                                       \
-  "lea -1(%[count]), %[count]\n\t"                                                 \
-  "jrcxz 3" #k "0f\n\t"                                                            \
-  "jmp 2" #k "0b\n\t"                                                              \
-  "3" #k "0:\n\t"                                                                  \
-  "mov $0, %k[lo]\n\t"                                                             \
-  "adcx %[lo], %[hi1]\n\t"                                                         \
-  "adox %[lo], %[hi1]\n\t"                                                         \
-  "mov %[hi1], (%[rp])\n\t"                                                        \
-  "add $8, %[start]\n\t"                                                           \
-  "add $16, %[row]\n\t"                                                            \
-  "dec %[length]\n\t"                                                              \
+// clang-format off
+#define TESSARIN_TRIANGLE_ROW(k, skipBytes)                 \
+  "1" #k "0:\n\t"                                           \
+  "mov -8(%[start]), %[m]\n\t"                              \
+  "lea 7(%[length]), %[count]\n\t"                          \
+  "shr $3, %[count]\n\t"                                    \
+  "lea -" #skipBytes "(%[start]), %[ap]\n\t"                \
+  "lea -" #skipBytes "(%[row]), %[rp]\n\t"                  \
+  "xor %k[hi0], %k[hi0]\n\t"                                \
+  "xor %k[hi1], %k[hi1]\n\t"                                \
+  "xor %k[lo], %k[lo]\n\t" /* clears CF and OF */           \
+  "jmp 2" #k #k "f\n\t"                                     \
+  ".p2align 4\n\t"                                          \
+  TESSARIN_MULX_STEP("2" #k "0", 0, hi0, hi1)             \
+  TESSARIN_MULX_STEP("2" #k "1", 8, hi1, hi0)             \
+  TESSARIN_MULX_STEP("2" #k "2", 16, hi0, hi1)            \
+  TESSARIN_MULX_STEP("2" #k "3", 24, hi1, hi0)            \
+  TESSARIN_MULX_STEP("2" #k "4", 32, hi0, hi1)            \
+  TESSARIN_MULX_STEP("2" #k "5", 40, hi1, hi0)            \
+  TESSARIN_MULX_STEP("2" #k "6", 48, hi0, hi1)            \
+  TESSARIN_MULX_STEP("2" #k "7", 56, hi1, hi0)            \
+  "lea 64(%[ap]), %[ap]\n\t"                                \
+  "lea 64(%[rp]), %[rp]\n\t"                                \
+  "lea -1(%[count]), %[count]\n\t"                          \
+  "jrcxz 3" #k "0f\n\t"                                     \
+  "jmp 2" #k "0b\n\t"                                       \
+  "3" #k "0:\n\t"                                           \
+  "mov $0, %k[lo]\n\t"                                      \
+  "adcx %[lo], %[hi1]\n\t"                                  \
+  "adox %[lo], %[hi1]\n\t"                                  \
+  "mov %[hi1], (%[rp])\n\t"                                 \
+  "add $8, %[start]\n\t"                                    \
+  "add $16, %[row]\n\t"                                     \
+  "dec %[length]\n\t"                                       \
   "jz 9f\n\t"
+// clang-format on
 void AddMultiplyTriangleAny(Word* r, const Word* a, std::size_t n) {
   const Word* start = a + 2;
   Word* row = r + 3;
@@ -277,30 +253,36 @@ void AddMultiplyTriangleAny(Word* r, const Word* a, std::size_t n) {
   Word skip = (0 - length) & 7;  // words of the first row's first step that lie before it
   Word* rp;
   const Word* ap;
+  // clang-format off
   __asm__ volatile(
       "lea 7f(%%rip), %[entry]\n\t"
       "movslq (%[entry],%[skip],4), %[lo]\n\t"
       "add %[lo], %[entry]\n\t"
-      "jmp *%[entry]\n\t" TESSARIN_TRIANGLE_ROW(0, 0) TESSARIN_TRIANGLE_ROW(1, 8)
-          TESSARIN_TRIANGLE_ROW(2, 16) TESSARIN_TRIANGLE_ROW(3, 24) TESSARIN_TRIANGLE_ROW(4, 32)
-              TESSARIN_TRIANGLE_ROW(5, 40) TESSARIN_TRIANGLE_ROW(6, 48)
-                  TESSARIN_TRIANGLE_ROW(7, 56)
+      "jmp *%[entry]\n\t"
+      TESSARIN_TRIANGLE_ROW(0, 0)
+      TESSARIN_TRIANGLE_ROW(1, 8)
+      TESSARIN_TRIANGLE_ROW(2, 16)
+      TESSARIN_TRIANGLE_ROW(3, 24)
+      TESSARIN_TRIANGLE_ROW(4, 32)
+      TESSARIN_TRIANGLE_ROW(5, 40)
+      TESSARIN_TRIANGLE_ROW(6, 48)
+      TESSARIN_TRIANGLE_ROW(7, 56)
       "jmp 100b\n\t"
       ".p2align 2\n\t"
       "7:\n\t"
-      ".long 100b - 7b, 110b - 7b, 120b - 7b, 130b - 7b, 140b - 7b, 150b - 7b, 160b - 7b, "
-      "170b - 7b\n\t"
+      ".long 100b - 7b, 110b - 7b, 120b - 7b, 130b - 7b, 140b - 7b, 150b - 7b, 160b - 7b, 170b - 7b\n\t"
       "9:\n\t"
       : [start] "+&r"(start), [row] "+&r"(row), [length] "+&r"(length), [skip] "+&r"(skip),
         [entry] "=&r"(entry), [count] "=&c"(count), [m] "=&d"(m), [lo] "=&r"(lo), [hi0] "=&r"(hi0),
         [hi1] "=&r"(hi1), [ap] "=&r"(ap), [rp] "=&r"(rp)
       :
       : "cc", "memory");
+  // clang-format on
 }
-#undef TESSARIN_TRIANGLE_STEP
 #undef TESSARIN_TRIANGLE_ROW
 #undef TESSARIN_ROW_STEPS
 #undef TESSARIN_ROW_ENTRIES
+#undef TESSARIN_MULX_STEP
 
 // r (2n words) = 2 r + the square of each word of a at twice its place, for
 // n >= 1 and a result below 2^(128 n). Two carry chains: adcx of a word with
