@@ -26,7 +26,7 @@ void LongDivide(Word* u, std::size_t m, Word* q, const LongDivisor& d) {
       estimate = ~Word{0};
     } else {
       Word rest;
-      estimate = DivideStep(high, w[n - 1], d1, d.topReciprocal, rest);
+      estimate = DivideStep<false>(high, w[n - 1], d1, d.topReciprocal, rest);
       // Knuth's test with the second divisor word. The estimate from the top
       // two words is at most two above the true quotient word (Knuth's
       // theorem B, the divisor being normalised), and the test never fires

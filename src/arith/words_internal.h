@@ -148,12 +148,22 @@ inline void ShiftRightOne(Word* x, std::size_t n) {
 
 // One Moeller-Granlund 2-by-1 step: (u1 u0) / d for u1 < d, d normalised and
 // v its reciprocal floor((2^128 - 1) / d) - 2^64. Sets remainder.
+// The first correction is taken about half the time. In a chain of steps,
+// each waiting for the last one's remainder, it goes by a mask, as a branch
+// there would be mispredicted every other step (kByMask). Where the step
+// starts a long row, as in long division, a branch lets the processor run
+// the row on a guess, which costs less than waiting for the mask.
+template <bool kByMask = true>
 inline Word DivideStep(Word u1, Word u0, Word d, Word v, Word& remainder) {
   const DoubleWord q = DoubleWord{v} * u1 + ((DoubleWord{u1} << kWordBits) | u0);
   Word q1 = static_cast<Word>(q >> kWordBits) + 1;
   const Word q0 = static_cast<Word>(q);
   Word r = u0 - q1 * d;
-  if (r > q0) {
+  if constexpr (kByMask) {
+    const Word over = Word{0} - static_cast<Word>(r > q0);
+    q1 += over;
+    r += d & over;
+  } else if (r > q0) {
     --q1;
     r += d;
   }
