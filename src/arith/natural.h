@@ -42,7 +42,7 @@ struct MultiplyCutoffs {
   // half, then one product to correct it); shorter ones by long division.
   std::size_t recursiveDivision = 48;
   std::size_t toom4 = 600;        // balanced products cut in four from here up
-  std::size_t squareToom3 = 140;  // squares cut in three from here up
+  std::size_t squareToom3 = 170;  // squares cut in three from here up
   std::size_t squareToom4 = 500;  // squares cut in four from here up
   std::size_t toom42 = 50;        // products of about two to one cut in four and two from here up
   // Balanced products and squares cut in six from here up: measured, Toom-6
