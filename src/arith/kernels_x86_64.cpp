@@ -121,37 +121,41 @@ Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
   "mov %[lo], " #offset "(%[rp])\n\t"
 // clang-format on
 
-// The inner loop of the multiply-add rows below: one row rp += ap * m,
-// count steps of eight words from the entry into the first, the carry stored
-// after it; and the table of the entries (label 7) by words skipped, as
-// offsets from the table, which the kernel jumps over on its way out.
+// One row rp += ap * m, count steps of eight words from the entry into the
+// first, the carry stored after it: the steps at labels prefix 0 to prefix
+// 7, and out after the last.
 // clang-format off
-#define TESSARIN_ROW_STEPS                                \
-  ".p2align 4\n\t"                                        \
-  TESSARIN_MULX_STEP("1", 0, hi0, hi1)                    \
-  TESSARIN_MULX_STEP("21", 8, hi1, hi0)                   \
-  TESSARIN_MULX_STEP("22", 16, hi0, hi1)                  \
-  TESSARIN_MULX_STEP("23", 24, hi1, hi0)                  \
-  TESSARIN_MULX_STEP("24", 32, hi0, hi1)                  \
-  TESSARIN_MULX_STEP("25", 40, hi1, hi0)                  \
-  TESSARIN_MULX_STEP("26", 48, hi0, hi1)                  \
-  TESSARIN_MULX_STEP("27", 56, hi1, hi0)                  \
-  "lea 64(%[ap]), %[ap]\n\t"                              \
-  "lea 64(%[rp]), %[rp]\n\t"                              \
-  "lea -1(%[count]), %[count]\n\t"                        \
-  "jrcxz 2f\n\t"                                          \
-  "jmp 1b\n\t"                                            \
-  "2:\n\t"                                                \
-  "mov $0, %k[lo]\n\t"                                    \
-  "adcx %[lo], %[hi1]\n\t"                                \
-  "adox %[lo], %[hi1]\n\t"                                \
+#define TESSARIN_ROW(prefix, out)                           \
+  ".p2align 4\n\t"                                          \
+  TESSARIN_MULX_STEP(prefix "0", 0, hi0, hi1)               \
+  TESSARIN_MULX_STEP(prefix "1", 8, hi1, hi0)               \
+  TESSARIN_MULX_STEP(prefix "2", 16, hi0, hi1)              \
+  TESSARIN_MULX_STEP(prefix "3", 24, hi1, hi0)              \
+  TESSARIN_MULX_STEP(prefix "4", 32, hi0, hi1)              \
+  TESSARIN_MULX_STEP(prefix "5", 40, hi1, hi0)              \
+  TESSARIN_MULX_STEP(prefix "6", 48, hi0, hi1)              \
+  TESSARIN_MULX_STEP(prefix "7", 56, hi1, hi0)              \
+  "lea 64(%[ap]), %[ap]\n\t"                                \
+  "lea 64(%[rp]), %[rp]\n\t"                                \
+  "lea -1(%[count]), %[count]\n\t"                          \
+  "jrcxz " out "f\n\t"                                      \
+  "jmp " prefix "0b\n\t"                                    \
+  out ":\n\t"                                               \
+  "mov $0, %k[lo]\n\t"                                      \
+  "adcx %[lo], %[hi1]\n\t"                                  \
+  "adox %[lo], %[hi1]\n\t"                                  \
   "mov %[hi1], (%[rp])\n\t"
 // clang-format on
-#define TESSARIN_ROW_ENTRIES                                                                \
-  "jmp 8f\n\t"                                                                              \
-  ".p2align 2\n\t"                                                                          \
-  "7:\n\t"                                                                                  \
-  ".long 1b - 7b, 21b - 7b, 22b - 7b, 23b - 7b, 24b - 7b, 25b - 7b, 26b - 7b, 27b - 7b\n\t" \
+
+// The multiply-add rows' one row (labels 20 to 27) and the table of its
+// entries (label 7) by words skipped, as offsets from the table, which the
+// kernel jumps over on its way out.
+#define TESSARIN_ROW_STEPS TESSARIN_ROW("2", "3")
+#define TESSARIN_ROW_ENTRIES                                                                 \
+  "jmp 8f\n\t"                                                                               \
+  ".p2align 2\n\t"                                                                           \
+  "7:\n\t"                                                                                   \
+  ".long 20b - 7b, 21b - 7b, 22b - 7b, 23b - 7b, 24b - 7b, 25b - 7b, 26b - 7b, 27b - 7b\n\t" \
   "8:\n\t"
 
 // For each j < bn: r[j..j + an) += a * b[j], the carry out to r[an + j],
@@ -220,26 +224,8 @@ void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, s
   "xor %k[hi0], %k[hi0]\n\t"                                \
   "xor %k[hi1], %k[hi1]\n\t"                                \
   "xor %k[lo], %k[lo]\n\t" /* clears CF and OF */           \
-  "jmp 2" #k #k "f\n\t"                                     \
-  ".p2align 4\n\t"                                          \
-  TESSARIN_MULX_STEP("2" #k "0", 0, hi0, hi1)             \
-  TESSARIN_MULX_STEP("2" #k "1", 8, hi1, hi0)             \
-  TESSARIN_MULX_STEP("2" #k "2", 16, hi0, hi1)            \
-  TESSARIN_MULX_STEP("2" #k "3", 24, hi1, hi0)            \
-  TESSARIN_MULX_STEP("2" #k "4", 32, hi0, hi1)            \
-  TESSARIN_MULX_STEP("2" #k "5", 40, hi1, hi0)            \
-  TESSARIN_MULX_STEP("2" #k "6", 48, hi0, hi1)            \
-  TESSARIN_MULX_STEP("2" #k "7", 56, hi1, hi0)            \
-  "lea 64(%[ap]), %[ap]\n\t"                                \
-  "lea 64(%[rp]), %[rp]\n\t"                                \
-  "lea -1(%[count]), %[count]\n\t"                          \
-  "jrcxz 3" #k "0f\n\t"                                     \
-  "jmp 2" #k "0b\n\t"                                       \
-  "3" #k "0:\n\t"                                           \
-  "mov $0, %k[lo]\n\t"                                      \
-  "adcx %[lo], %[hi1]\n\t"                                  \
-  "adox %[lo], %[hi1]\n\t"                                  \
-  "mov %[hi1], (%[rp])\n\t"                                 \
+  "jmp 4" #k #k "f\n\t"                                     \
+  TESSARIN_ROW("4" #k, "5" #k)                              \
   "add $8, %[start]\n\t"                                    \
   "add $16, %[row]\n\t"                                     \
   "dec %[length]\n\t"                                       \
@@ -281,6 +267,7 @@ void AddMultiplyTriangleAny(Word* r, const Word* a, std::size_t n) {
 }
 #undef TESSARIN_TRIANGLE_ROW
 #undef TESSARIN_ROW_STEPS
+#undef TESSARIN_ROW
 #undef TESSARIN_ROW_ENTRIES
 #undef TESSARIN_MULX_STEP
 
