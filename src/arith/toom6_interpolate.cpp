@@ -44,6 +44,14 @@ void ShiftRightSigned(Word* x, std::size_t n, int bits) {
   x[n - 1] = static_cast<Word>(static_cast<std::int64_t>(x[n - 1]) >> bits);
 }
 
+// (x, y) = ((x + y) / 2, (x - y) / 2) over w words in two's complement: two
+// coefficients from their sum and difference.
+void HalveSumAndDifference(Word* x, Word* y, std::size_t w) {
+  AddAndSubtract(x, y, x, y, w);
+  ShiftRightSigned(x, w, 1);
+  ShiftRightSigned(y, w, 1);
+}
+
 // The inverse of an odd d mod 2^64: right to 3 bits, each step doubles them.
 constexpr Word InverseOf(Word d) {
   Word inverse = d;
@@ -135,13 +143,12 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   SubtractMultiple(minusT, w, minusS, w, 63);
   ShiftRightSigned(minusT, w, 2);
   DivideExact<3>(minusT, w);
-  AddAndSubtract(u, minusS, u, minusS, w);        // 2 c8, 2 c2
-  AddAndSubtract(sumV, minusT, sumV, minusT, w);  // 2 c6, 2 c4
-  Word* c8 = u;
-  Word* c2 = minusS;
-  Word* c6 = sumV;
-  Word* c4 = minusT;
-  for (Word* c : {c2, c4, c6, c8}) ShiftRightSigned(c, w, 1);
+  HalveSumAndDifference(u, minusS, w);     // c8, c2
+  HalveSumAndDifference(sumV, minusT, w);  // c6, c4
+  const Word* c8 = u;
+  const Word* c2 = minusS;
+  const Word* c6 = sumV;
+  const Word* c4 = minusT;
   // The odd part at 1/4: 2^20 v(1/4) less its even terms is 4 (65536 c1
   // + 4096 c3 + 256 c5 + 16 c7 + c9), the mirror image of o4.
   Word* oq = at.atQuarter;
@@ -176,13 +183,12 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   Word* c5 = o1;
   SubtractWords(c5, c5, p, w);
   SubtractWords(c5, c5, q, w);
-  AddAndSubtract(p, minusD, p, minusD, w);  // 2 c9, 2 c1
-  AddAndSubtract(q, minusF, q, minusF, w);  // 2 c7, 2 c3
-  Word* c9 = p;
-  Word* c1 = minusD;
-  Word* c7 = q;
-  Word* c3 = minusF;
-  for (Word* c : {c1, c3, c7, c9}) ShiftRightSigned(c, w, 1);
+  HalveSumAndDifference(p, minusD, w);  // c9, c1
+  HalveSumAndDifference(q, minusF, w);  // c7, c3
+  const Word* c9 = p;
+  const Word* c1 = minusD;
+  const Word* c7 = q;
+  const Word* c3 = minusF;
   std::fill(r + 2 * k, r + 10 * k, Word{0});
   const Word* middle[] = {c1, c2, c3, c4, c5, c6, c7, c8, c9};
   for (std::size_t i = 0; i < 9; ++i) AddMiddle(r, rn, (i + 1) * k, middle[i], w);
