@@ -109,6 +109,13 @@ void ScreenWriter::SetWidth(int width) {
 }
 
 void ScreenWriter::Put(std::string_view bytes) {
+  if (bytes.size() >= kFlushAt) {
+    // A long text, such as a long answer or result, goes out as it stands:
+    // copied into the buffer, it would only cost fresh memory and a pass.
+    Flush();
+    sink_.Write(bytes);
+    return;
+  }
   buffer_.append(bytes);
   if (buffer_.size() >= kFlushAt) Flush();
 }
