@@ -19,7 +19,10 @@ resident set of the program and of the peer.
 In process: the rows of bench/tessarin_convert_bench (ConvertNumber whole and
 in its two phases, against mpz_set_str and mpz_get_str), repeated with the
 repetitions of all rows interleaved at random, paired repetition by
-repetition into ratios; with the allocations per conversion.
+repetition into ratios; with the allocations per conversion. The cold rows
+convert the long cases each after a flush of the branch predictors: a fresh
+process finds them trained on other code, and a program whose branches need
+training loses there what the warm rows do not show.
 
 Every tool's answer is checked against the GMP peer's once before timing.
 """
@@ -142,14 +145,14 @@ def in_process(bench, repetitions, min_time, failures):
     for entry in json.loads(done.stdout)["benchmarks"]:
         if entry.get("run_type") != "iteration":
             continue
-        name = entry["run_name"]
+        name = entry["run_name"].split("/iterations:")[0]  # cold rows set their count
         rows.setdefault(name, []).append(entry["real_time"])
         counters[name] = (entry.get("allocs", 0.0), entry.get("KiB", 0.0))
     header = (f"{'phase':5} {'case':4} | {'ours us':>9} {'gmp us':>9} | {'ratio':>5} "
               f"{'p10-p90':>11} | {'allocs':>6} {'KiB':>7} | {'gmp allocs':>10} {'KiB':>6}")
     print(header)
     print("-" * len(header))
-    for phase in ("whole", "in", "out"):
+    for phase in ("whole", "in", "out", "cold"):
         for name, *_ in CASES:
             ours, gmp = f"{phase}/ours/{name}", f"{phase}/gmp/{name}"
             if ours not in rows or gmp not in rows:

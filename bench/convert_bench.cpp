@@ -3,19 +3,27 @@
 // into binary (the number's text to a value) and out of binary (the value to
 // the answer's text). Each row counts the allocations and the bytes allocated
 // per conversion, ours through a counting operator new, GMP's through its
-// memory functions. bench/compare.py runs these rows interleaved and reports
-// the ratios; run alone, this is an ordinary Google Benchmark program.
+// memory functions. The cold rows time the whole conversion of the long
+// cases after a flush of the branch predictors, as a fresh process on
+// another processor meets them; the warm rows learn every branch from the
+// repetitions before. bench/compare.py runs these rows interleaved and
+// reports the ratios; run alone, this is an ordinary Google Benchmark
+// program.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "convert/convert.h"
 #include "convert/convert_number.h"
+
+extern "C" std::uint64_t FlushBranchPredictor(void);
 
 namespace {
 
@@ -152,6 +160,41 @@ void GmpWhole(benchmark::State& state, const Case& c) {
   mpz_clear(value);
 }
 
+// The whole conversion, each one after a flush of the branch predictors that
+// the clock does not count.
+void OursCold(benchmark::State& state, const Case& c) {
+  const std::string num = RandomNumber(c.from, c.symbols);
+  const std::string base = std::to_string(c.from), toBase = std::to_string(c.to);
+  std::string result;
+  const AllocationCount before = allocations;
+  for (auto _ : state) {
+    state.PauseTiming();
+    benchmark::DoNotOptimize(FlushBranchPredictor());
+    state.ResumeTiming();
+    ConvertNumber(num, base, toBase, result);
+    benchmark::DoNotOptimize(result.data());
+  }
+  CountAllocations(state, before);
+}
+
+void GmpCold(benchmark::State& state, const Case& c) {
+  const std::string num = RandomNumber(c.from, c.symbols);
+  mpz_t value;
+  mpz_init(value);
+  std::string result(c.symbols * 6 + 2, '\0');
+  const AllocationCount before = allocations;
+  for (auto _ : state) {
+    state.PauseTiming();
+    benchmark::DoNotOptimize(FlushBranchPredictor());
+    state.ResumeTiming();
+    mpz_set_str(value, num.c_str(), static_cast<int>(c.from));
+    mpz_get_str(result.data(), static_cast<int>(c.to), value);
+    benchmark::DoNotOptimize(result.data());
+  }
+  CountAllocations(state, before);
+  mpz_clear(value);
+}
+
 void GmpIn(benchmark::State& state, const Case& c) {
   const std::string num = RandomNumber(c.from, c.symbols);
   mpz_t value;
@@ -188,16 +231,24 @@ const int kRegistered = [] {
     const char* phase;
     Row ours;
     Row gmp;
-  } phases[] = {{"whole", OursWhole, GmpWhole}, {"in", OursIn, GmpIn}, {"out", OursOut, GmpOut}};
+    bool cold;
+  } phases[] = {{"whole", OursWhole, GmpWhole, false},
+                {"in", OursIn, GmpIn, false},
+                {"out", OursOut, GmpOut, false},
+                {"cold", OursCold, GmpCold, true}};
   for (const auto& phase : phases) {
     for (const Case& c : kCases) {
+      // A flush takes about a millisecond: cold rows only for the long cases,
+      // with a set count of conversions.
+      if (phase.cold && c.symbols < 9000) continue;
       const std::string suffix = std::string("/") + c.name;
-      benchmark::RegisterBenchmark((std::string(phase.phase) + "/ours" + suffix).c_str(),
-                                   phase.ours, c)
-          ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark((std::string(phase.phase) + "/gmp" + suffix).c_str(), phase.gmp,
-                                   c)
-          ->Unit(benchmark::kMicrosecond);
+      for (const auto& [tool, row] :
+           {std::pair{"/ours", phase.ours}, std::pair{"/gmp", phase.gmp}}) {
+        auto* b = benchmark::RegisterBenchmark((std::string(phase.phase) + tool + suffix).c_str(),
+                                               row, c);
+        b->Unit(benchmark::kMicrosecond);
+        if (phase.cold) b->Iterations(20);
+      }
     }
   }
   return 0;
