@@ -14,7 +14,11 @@ static launcher that times it from fork to wait and reads its ru_maxrss (a
 child forked by Python would carry Python's resident set). The table shows
 the median wall time of each tool, the median of the program's per-pair
 ratio to the peer with its 10th to 90th percentile spread, and the peak
-resident set of the program and of the peer.
+resident set of the program and of the peer. The runs go wherever the
+system places them, as a user's do; with --pin every run shares one
+processor, whose branch predictors then still hold what the program's run
+before them learnt, which shows how much of a ratio is the cost of starting
+with predictors trained on other code.
 
 In process: the rows of bench/tessarin_convert_bench (ConvertNumber whole and
 in its two phases, against mpz_set_str and mpz_get_str), repeated with the
@@ -200,7 +204,12 @@ def main():
     parser.add_argument("--slow-seconds", type=float, default=1.0,
                         help="a peer slower than this is timed once")
     parser.add_argument("--cases", default=",".join(c[0] for c in CASES))
+    parser.add_argument("--pin", type=int, metavar="CPU",
+                        help="run everything on this one processor (a diagnosis: each run then "
+                             "finds the branch predictors as the run before left them)")
     args = parser.parse_args()
+    if args.pin is not None:
+        os.sched_setaffinity(0, {args.pin})
 
     workdir = tempfile.mkdtemp(prefix="tessarin-bench-")
     # Copies of the binaries: a file fresh from the linker starts slower.
