@@ -39,11 +39,8 @@ void LongDivide(Word* u, std::size_t m, Word* q, const LongDivisor& d) {
         if (rest < d1) break;  // rest no longer fits a word: the test holds
       }
     }
-    // The row's carry lands in w[n], a word no later window reads.
-    AddMultiplyRows(w, d.complement, n, &estimate, 1);
-    Word top = high + w[n];
-    top += AddCarry(w, n, estimate);
-    top -= estimate;
+    // The estimate comes in as the row's first carry, for the + q.
+    Word top = high + AddMultiplyRow(w, d.complement, n, estimate, estimate) - estimate;
     // Negative: the estimate was too large. It is never more than two above the
     // quotient word (the estimate of theorem B, with or without the test), so
     // at most two additions of the divisor bring the window back.

@@ -20,8 +20,8 @@ Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
   return MultiplyWord(r, a, n, m);
 }
 
-Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
-  return AddMultiplyWord(r, a, n, m);
+Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m, Word carry) {
+  return AddMultiplyWord(r, a, n, m) + AddCarry(r, n, carry);
 }
 
 Word SubtractMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {

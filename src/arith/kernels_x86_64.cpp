@@ -553,9 +553,10 @@ Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n) {
   return n == 0 ? 0 : SubtractAny(r, a, b, n);
 }
 
-Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
-  if (n == 0 || !kHasCarryChains) return AddMultiplyWord(r, a, n, m);
-  return AddMultiplyLoop(r, a, n, m, 0);
+Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m, Word carry) {
+  if (n == 0) return carry;
+  if (!kHasCarryChains) return AddMultiplyWord(r, a, n, m) + AddCarry(r, n, carry);
+  return AddMultiplyLoop(r, a, n, m, carry);
 }
 
 Word SubtractMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {

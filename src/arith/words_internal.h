@@ -27,8 +27,8 @@ void AddAndSubtract(Word* sum, Word* difference, const Word* x, const Word* y, s
 // r = a * m over n words by the fastest kernel at hand; returns the carry.
 Word MultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
 
-// r += a * m over n words in one pass; returns the carry word.
-Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m);
+// r += a * m + carry over n words in one pass; returns the carry word.
+Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m, Word carry = 0);
 
 // r -= a * m over n words in one pass; returns the borrow word, what is still
 // to come off the words above.
