@@ -12,9 +12,12 @@
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include "arith/natural.h"
 
@@ -141,21 +144,33 @@ void BM_SquareOverProduct(benchmark::State& state) {
       "square_us", "product_us");
 }
 
-// A dividend of 2n words by a divisor of n, the divisor prepared once, as the
-// conversion's power table does.
+// Dividends of 2n words by a divisor of n, the divisor prepared once, as the
+// conversion's power table does. Each call takes the next of a pool of
+// dividends, as each division of a conversion has its own: with one dividend
+// again and again, the branch predictors would learn its quotient's
+// corrections, which no real division repeats.
 void BM_Divide(benchmark::State& state) {
-  const Natural x = RandomWords(2 * Words(state), 3), d = RandomWords(Words(state), 4);
+  const std::size_t n = Words(state);
+  const std::size_t pool = std::clamp<std::size_t>((std::size_t{1} << 19) / n, 16, 1024);
+  std::vector<Natural> x;
+  std::vector<std::unique_ptr<GmpNumber>> gx;
+  for (std::size_t i = 0; i < pool; ++i) {
+    x.push_back(RandomWords(2 * n, 100 + i));
+    gx.push_back(std::make_unique<GmpNumber>(x.back()));
+  }
+  const Natural d = RandomWords(n, 4);
   const BigDivisor divisor = MakeBigDivisor(d);
-  GmpNumber gx(x), gd(d), gq, gr;
+  GmpNumber gd(d), gq, gr;
   Natural q, r;
+  std::size_t ours = 0, theirs = 0;
   SideBySide(
       state,
       [&] {
-        Divide(x, divisor, q, r);
+        Divide(x[ours++ % pool], divisor, q, r);
         benchmark::DoNotOptimize(q.words.data());
       },
       [&] {
-        mpz_tdiv_qr(gq.get(), gr.get(), gx.get(), gd.get());
+        mpz_tdiv_qr(gq.get(), gr.get(), gx[theirs++ % pool]->get(), gd.get());
         benchmark::DoNotOptimize(gq.get());
       });
 }
