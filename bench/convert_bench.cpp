@@ -108,12 +108,25 @@ void CountAllocations(benchmark::State& state, const AllocationCount& before) {
       static_cast<double>(allocations.bytes - before.bytes) / 1024.0 / iterations;
 }
 
+// Cold: each conversion after a flush of the branch predictors, which the
+// clock does not count.
+template <bool kCold>
+void FlushIfCold(benchmark::State& state) {
+  if constexpr (kCold) {
+    state.PauseTiming();
+    benchmark::DoNotOptimize(FlushBranchPredictor());
+    state.ResumeTiming();
+  }
+}
+
+template <bool kCold>
 void OursWhole(benchmark::State& state, const Case& c) {
   const std::string num = RandomNumber(c.from, c.symbols);
   const std::string base = std::to_string(c.from), toBase = std::to_string(c.to);
   std::string result;
   const AllocationCount before = allocations;
   for (auto _ : state) {
+    FlushIfCold<kCold>(state);
     ConvertNumber(num, base, toBase, result);
     benchmark::DoNotOptimize(result.data());
   }
@@ -145,6 +158,7 @@ void OursOut(benchmark::State& state, const Case& c) {
   CountAllocations(state, before);
 }
 
+template <bool kCold>
 void GmpWhole(benchmark::State& state, const Case& c) {
   const std::string num = RandomNumber(c.from, c.symbols);
   mpz_t value;
@@ -152,41 +166,7 @@ void GmpWhole(benchmark::State& state, const Case& c) {
   std::string result(c.symbols * 6 + 2, '\0');  // room for any answer of these cases
   const AllocationCount before = allocations;
   for (auto _ : state) {
-    mpz_set_str(value, num.c_str(), static_cast<int>(c.from));
-    mpz_get_str(result.data(), static_cast<int>(c.to), value);
-    benchmark::DoNotOptimize(result.data());
-  }
-  CountAllocations(state, before);
-  mpz_clear(value);
-}
-
-// The whole conversion, each one after a flush of the branch predictors that
-// the clock does not count.
-void OursCold(benchmark::State& state, const Case& c) {
-  const std::string num = RandomNumber(c.from, c.symbols);
-  const std::string base = std::to_string(c.from), toBase = std::to_string(c.to);
-  std::string result;
-  const AllocationCount before = allocations;
-  for (auto _ : state) {
-    state.PauseTiming();
-    benchmark::DoNotOptimize(FlushBranchPredictor());
-    state.ResumeTiming();
-    ConvertNumber(num, base, toBase, result);
-    benchmark::DoNotOptimize(result.data());
-  }
-  CountAllocations(state, before);
-}
-
-void GmpCold(benchmark::State& state, const Case& c) {
-  const std::string num = RandomNumber(c.from, c.symbols);
-  mpz_t value;
-  mpz_init(value);
-  std::string result(c.symbols * 6 + 2, '\0');
-  const AllocationCount before = allocations;
-  for (auto _ : state) {
-    state.PauseTiming();
-    benchmark::DoNotOptimize(FlushBranchPredictor());
-    state.ResumeTiming();
+    FlushIfCold<kCold>(state);
     mpz_set_str(value, num.c_str(), static_cast<int>(c.from));
     mpz_get_str(result.data(), static_cast<int>(c.to), value);
     benchmark::DoNotOptimize(result.data());
@@ -232,10 +212,10 @@ const int kRegistered = [] {
     Row ours;
     Row gmp;
     bool cold;
-  } phases[] = {{"whole", OursWhole, GmpWhole, false},
+  } phases[] = {{"whole", OursWhole<false>, GmpWhole<false>, false},
                 {"in", OursIn, GmpIn, false},
                 {"out", OursOut, GmpOut, false},
-                {"cold", OursCold, GmpCold, true}};
+                {"cold", OursWhole<true>, GmpWhole<true>, true}};
   for (const auto& phase : phases) {
     for (const Case& c : kCases) {
       // A flush takes about a millisecond: cold rows only for the long cases,
