@@ -532,10 +532,17 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
     return 1;
   }
   const Packing p = PackingOf(base);
+  const std::size_t words = value.words.size();
+  // A split at the top pays for building its powers as well, which the
+  // splits below it share: up to twice the cutoff, writing by words costs
+  // less (measured).
+  if (words <= 2 * cutoffs.toDigitsSplit) {
+    RadixScratch scratch(0);
+    return NaturalToDigitsByWords(value, p, 0, scratch, out);
+  }
   // The top level: the largest P(i) not above the value, so the value < P(i)^2.
   // P(i + 1) is built only when 2 P(i)'s words - 1 <= the value's, P(i)
   // then having at most half the value's words and one.
-  const std::size_t words = value.words.size();
   std::size_t last = 0;  // past it, 2 (estimate - 1) - 1 > words
   while (2 * PowerWordsEstimate(p, last) <= words + 3) ++last;
   PowerTable powers(p, PowerBlockWords(p, last), cutoffs.multiply);

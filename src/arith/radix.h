@@ -24,7 +24,9 @@ using DigitValue = std::uint8_t;
 // 1 so that small numbers take the divide-and-conquer paths.
 struct RadixCutoffs {
   std::size_t fromDigitsSplit = 600;  // digits: longer inputs are split in two
-  std::size_t toDigitsSplit = 20;     // words: larger numbers are divided by a power
+  // Words: larger numbers are divided by a power; a whole number, whose
+  // powers are yet to be built, only from twice this.
+  std::size_t toDigitsSplit = 20;
   MultiplyCutoffs multiply;
 };
 
