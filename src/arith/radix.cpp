@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace tessarin {
@@ -284,15 +285,15 @@ class DigitsReader {
       : p_(p),
         k_(static_cast<std::size_t>(p.perWord)),
         cutoffs_(cutoffs),
-        usable_(detail::Usable(cutoffs.multiply)),
-        powers_(p, Splits(n) ? PowerBlockWords(p, SplitLevel(n, k_)) : 1, cutoffs.multiply) {
-    if (!Splits(n)) return;
+        usable_(detail::Usable(cutoffs.multiply)) {
+    if (!Splits(n)) return;  // read by words: no powers, no stack
+    const std::size_t top = SplitLevel(n, k_);
+    powers_.emplace(p, PowerBlockWords(p, top), cutoffs.multiply);
     // One allocation for the stack, which first serves the squares of the
     // powers: sized by bounds before they are built, checked after.
-    const std::size_t top = SplitLevel(n, k_);
     const std::size_t squared = top == 0 ? 0 : std::size_t{1} << (top - 1);  // P(top - 1)'s bound
     stack_.reserve(std::max(Need(n, true), PowerTable::SquareBound(squared, cutoffs_.multiply)));
-    for (std::size_t i = 0; i <= top; ++i) powers_.Power(i, stack_);
+    for (std::size_t i = 0; i <= top; ++i) powers_->Power(i, stack_);
     const std::size_t need = Need(n, false);
     if (stack_.size() < need) stack_.resize(need);
   }
@@ -306,7 +307,7 @@ class DigitsReader {
   // The product's operands: the high part at full width and the power's odd
   // words, or their bound 2^level before the power is built.
   std::size_t ProductNeed(std::size_t highWords, std::size_t level, bool bound) const {
-    const std::size_t power = bound ? std::size_t{1} << level : powers_.Built(level).size;
+    const std::size_t power = bound ? std::size_t{1} << level : powers_->Built(level).size;
     return detail::ProductScratch(std::max(highWords, power), std::min(highWords, power), usable_);
   }
 
@@ -334,7 +335,7 @@ class DigitsReader {
     Read(d, n - lowLength, high, rest);
     // w = high * P(level) + low, in WordsFor(n) words, which hold it:
     // highWords + P's words <= WordsFor(n) for P(level) of at most 2^level words.
-    const PowerView& power = powers_.Built(level);
+    const PowerView& power = powers_->Built(level);
     const std::size_t words = WordsFor(n, k_), productWords = highWords + power.size;
     detail::CheckStep(static_cast<int>(power.zeroWords + productWords), static_cast<int>(words));
     std::fill(w, w + power.zeroWords, Word{0});
@@ -354,7 +355,7 @@ class DigitsReader {
   std::size_t k_;
   RadixCutoffs cutoffs_;
   MultiplyCutoffs usable_;
-  PowerTable powers_;
+  std::optional<PowerTable> powers_;  // when the digits split
   std::vector<Word> stack_;
 };
 
