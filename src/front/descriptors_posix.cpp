@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,8 +33,15 @@ int FdOf(Stream stream) {
 }
 
 void HoldStandardStreams() {
+  // One poll finds any closed one (POLLNVAL), where asking each would take
+  // three calls; should it fail, each is asked.
+  pollfd streams[] = {{kStdin, 0, 0}, {kStdout, 0, 0}, {kStderr, 0, 0}};
+  const bool polled = poll(streams, 3, 0) >= 0;
   for (int fd = kStdin; fd <= kStderr; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (polled ? (streams[fd].revents & POLLNVAL) == 0
+               : fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+      continue;
+    }
     int held = open("/dev/null", O_RDONLY);
     if (held >= 0 && held != fd) {
       dup2(held, fd);
