@@ -115,10 +115,28 @@ Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
 // clang-format off
 #define TESSARIN_MULX_STEP(label, offset, hiOut, hiIn)      \
   label ":\n\t"                                             \
-  "mulx " #offset "(%[ap]), %[lo], %[" #hiOut "]\n\t"       \
+  "mulx " offset "(%[ap]), %[lo], %[" #hiOut "]\n\t"        \
   "adcx %[" #hiIn "], %[lo]\n\t"                            \
-  "adox " #offset "(%[rp]), %[lo]\n\t"                      \
-  "mov %[lo], " #offset "(%[rp])\n\t"
+  "adox " offset "(%[rp]), %[lo]\n\t"                       \
+  "mov %[lo], " offset "(%[rp])\n\t"
+
+// Eight such words from base bytes on, at labels prefix 0 to prefix 7.
+#define TESSARIN_MULX_EIGHT(prefix, base)                   \
+  TESSARIN_MULX_STEP(prefix "0", base "+0", hi0, hi1)       \
+  TESSARIN_MULX_STEP(prefix "1", base "+8", hi1, hi0)       \
+  TESSARIN_MULX_STEP(prefix "2", base "+16", hi0, hi1)      \
+  TESSARIN_MULX_STEP(prefix "3", base "+24", hi1, hi0)      \
+  TESSARIN_MULX_STEP(prefix "4", base "+32", hi0, hi1)      \
+  TESSARIN_MULX_STEP(prefix "5", base "+40", hi1, hi0)      \
+  TESSARIN_MULX_STEP(prefix "6", base "+48", hi0, hi1)      \
+  TESSARIN_MULX_STEP(prefix "7", base "+56", hi1, hi0)
+
+// The entries of eight steps at labels prefix 0 to prefix 7, as offsets
+// from a table at label 7.
+#define TESSARIN_EIGHT_ENTRIES(prefix)                      \
+  prefix "0b - 7b, " prefix "1b - 7b, " prefix "2b - 7b, "  \
+  prefix "3b - 7b, " prefix "4b - 7b, " prefix "5b - 7b, "  \
+  prefix "6b - 7b, " prefix "7b - 7b"
 // clang-format on
 
 // One row rp += ap * m, count steps of eight words from the entry into the
@@ -127,14 +145,7 @@ Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
 // clang-format off
 #define TESSARIN_ROW(prefix, out)                           \
   ".p2align 4\n\t"                                          \
-  TESSARIN_MULX_STEP(prefix "0", 0, hi0, hi1)               \
-  TESSARIN_MULX_STEP(prefix "1", 8, hi1, hi0)               \
-  TESSARIN_MULX_STEP(prefix "2", 16, hi0, hi1)              \
-  TESSARIN_MULX_STEP(prefix "3", 24, hi1, hi0)              \
-  TESSARIN_MULX_STEP(prefix "4", 32, hi0, hi1)              \
-  TESSARIN_MULX_STEP(prefix "5", 40, hi1, hi0)              \
-  TESSARIN_MULX_STEP(prefix "6", 48, hi0, hi1)              \
-  TESSARIN_MULX_STEP(prefix "7", 56, hi1, hi0)              \
+  TESSARIN_MULX_EIGHT(prefix, "0")                          \
   "lea 64(%[ap]), %[ap]\n\t"                                \
   "lea 64(%[rp]), %[rp]\n\t"                                \
   "lea -1(%[count]), %[count]\n\t"                          \
@@ -151,12 +162,14 @@ Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
 // entries (label 7) by words skipped, as offsets from the table, which the
 // kernel jumps over on its way out.
 #define TESSARIN_ROW_STEPS TESSARIN_ROW("2", "3")
-#define TESSARIN_ROW_ENTRIES                                                                 \
-  "jmp 8f\n\t"                                                                               \
-  ".p2align 2\n\t"                                                                           \
-  "7:\n\t"                                                                                   \
-  ".long 20b - 7b, 21b - 7b, 22b - 7b, 23b - 7b, 24b - 7b, 25b - 7b, 26b - 7b, 27b - 7b\n\t" \
+// clang-format off
+#define TESSARIN_ROW_ENTRIES                   \
+  "jmp 8f\n\t"                                 \
+  ".p2align 2\n\t"                             \
+  "7:\n\t"                                     \
+  ".long " TESSARIN_EIGHT_ENTRIES("2") "\n\t"  \
   "8:\n\t"
+// clang-format on
 
 // For each j < bn: r[j..j + an) += a * b[j], the carry out to r[an + j],
 // which is overwritten; an >= 1, bn >= 1. Two carry chains run side by
@@ -203,6 +216,62 @@ void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, s
         [hi1] "=&r"(hi1), [ap] "=&r"(ap), [rp] "=&r"(rp)
       : [groups] "rm"(groups)
       : "cc", "memory");
+}
+
+// AddMultiplyRowsAny for an <= kShortRow: each row written out whole, with
+// no loop inside it. A row's only branches are then its entry, the same for
+// every row of a call, and the rows' loop. A loop's exit, which moves with the
+// length, is what a processor must learn again for each of the many lengths
+// that the recursions hand down; a fresh process, or one whose processor has
+// run other code for a millisecond, has not learnt them (in a fresh process
+// the looping rows made the whole conversion a few per cent slower). Words of
+// the row before the first are jumped over, as in the looping rows.
+constexpr std::size_t kShortRow = 32;
+
+void AddMultiplyRowsShortAny(Word* r, const Word* a, std::size_t an, const Word* b,
+                             std::size_t bn) {
+  Word skip = kShortRow - an;  // the steps before a's first word
+  const Word* ap = a;
+  Word* rp = r;
+  Word lo, hi0, hi1, entry, m;
+  // clang-format off
+  __asm__ volatile(
+      "lea 7f(%%rip), %[entry]\n\t"
+      "movslq (%[entry],%[skip],4), %[lo]\n\t"
+      "add %[lo], %[entry]\n\t"
+      "shl $3, %[skip]\n\t"
+      "sub %[skip], %[ap]\n\t"
+      "sub %[skip], %[rp]\n\t"
+      ".p2align 4\n\t"
+      "9:\n\t"
+      "mov (%[b]), %[m]\n\t"
+      "xor %k[hi0], %k[hi0]\n\t"
+      "xor %k[hi1], %k[hi1]\n\t"
+      "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
+      "jmp *%[entry]\n\t"
+      TESSARIN_MULX_EIGHT("50", "0")
+      TESSARIN_MULX_EIGHT("51", "64")
+      TESSARIN_MULX_EIGHT("52", "128")
+      TESSARIN_MULX_EIGHT("53", "192")
+      "mov $0, %k[lo]\n\t"
+      "adcx %[lo], %[hi1]\n\t"
+      "adox %[lo], %[hi1]\n\t"
+      "mov %[hi1], 256(%[rp])\n\t"
+      "add $8, %[rp]\n\t"
+      "add $8, %[b]\n\t"
+      "dec %[bn]\n\t"
+      "jnz 9b\n\t"
+      "jmp 8f\n\t"
+      ".p2align 2\n\t"
+      "7:\n\t"
+      ".long " TESSARIN_EIGHT_ENTRIES("50") ", " TESSARIN_EIGHT_ENTRIES("51") ", "
+               TESSARIN_EIGHT_ENTRIES("52") ", " TESSARIN_EIGHT_ENTRIES("53") "\n\t"
+      "8:\n\t"
+      : [b] "+&r"(b), [bn] "+&r"(bn), [rp] "+&r"(rp), [ap] "+&r"(ap), [skip] "+&r"(skip),
+        [entry] "=&r"(entry), [m] "=&d"(m), [lo] "=&r"(lo), [hi0] "=&r"(hi0), [hi1] "=&r"(hi1)
+      :
+      : "cc", "memory");
+  // clang-format on
 }
 
 // AddMultiplyTriangle for n >= 3: the rows of AddMultiplyRowsAny, one word
@@ -269,6 +338,7 @@ void AddMultiplyTriangleAny(Word* r, const Word* a, std::size_t n) {
 #undef TESSARIN_ROW_STEPS
 #undef TESSARIN_ROW
 #undef TESSARIN_ROW_ENTRIES
+#undef TESSARIN_MULX_EIGHT
 #undef TESSARIN_MULX_STEP
 
 // r (2n words) = 2 r + the square of each word of a at twice its place, for
@@ -436,6 +506,48 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
   "adox %[t], %[h0]\n\t"                                      \
   "adcx %[t], %[h0]\n\t"
 
+// TESSARIN_ROW_LOOP's row for n <= kShortRow, written out whole as the
+// short rows above are: entered through a table by the words it skips, with
+// no branch inside. One word at label, offset bytes on:
+// clang-format off
+#define TESSARIN_ADD_STEP(label, offset, load, hiOut, hiIn)  \
+  label ":\n\t" load(offset) "mulx %[t], %[lo], %[" #hiOut "]\n\t" \
+  "adox %[" #hiIn "], %[lo]\n\t"                             \
+  "adcx " offset "(%[r]), %[lo]\n\t"                          \
+  "mov %[lo], " offset "(%[r])\n\t"
+#define TESSARIN_ADD_EIGHT(prefix, base, load)               \
+  TESSARIN_ADD_STEP(prefix "0", base "+0", load, h1, h0)     \
+  TESSARIN_ADD_STEP(prefix "1", base "+8", load, h0, h1)     \
+  TESSARIN_ADD_STEP(prefix "2", base "+16", load, h1, h0)    \
+  TESSARIN_ADD_STEP(prefix "3", base "+24", load, h0, h1)    \
+  TESSARIN_ADD_STEP(prefix "4", base "+32", load, h1, h0)    \
+  TESSARIN_ADD_STEP(prefix "5", base "+40", load, h0, h1)    \
+  TESSARIN_ADD_STEP(prefix "6", base "+48", load, h1, h0)    \
+  TESSARIN_ADD_STEP(prefix "7", base "+56", load, h0, h1)
+#define TESSARIN_SHORT_ROW(load)                             \
+  "lea 7f(%%rip), %[entry]\n\t"                              \
+  "movslq (%[entry],%[skip],4), %[t]\n\t"                    \
+  "add %[t], %[entry]\n\t"                                   \
+  "shl $3, %[skip]\n\t"                                      \
+  "sub %[skip], %[a]\n\t"                                    \
+  "sub %[skip], %[r]\n\t"                                    \
+  "xor %k[t], %k[t]\n\t" /* clears CF and OF */              \
+  "jmp *%[entry]\n\t"                                        \
+  TESSARIN_ADD_EIGHT("60", "0", load)                         \
+  TESSARIN_ADD_EIGHT("61", "64", load)                        \
+  TESSARIN_ADD_EIGHT("62", "128", load)                       \
+  TESSARIN_ADD_EIGHT("63", "192", load)                       \
+  "mov $0, %k[t]\n\t"                                        \
+  "adox %[t], %[h0]\n\t"                                     \
+  "adcx %[t], %[h0]\n\t"                                     \
+  "jmp 8f\n\t"                                               \
+  ".p2align 2\n\t"                                           \
+  "7:\n\t"                                                   \
+  ".long " TESSARIN_EIGHT_ENTRIES("60") ", " TESSARIN_EIGHT_ENTRIES("61") ", " \
+           TESSARIN_EIGHT_ENTRIES("62") ", " TESSARIN_EIGHT_ENTRIES("63") "\n\t" \
+  "8:\n\t"
+// clang-format on
+
 #define TESSARIN_LOAD(offset) "mov " offset "(%[a]), %[t]\n\t"
 #define TESSARIN_LOAD_COMPLEMENT(offset) "mov " offset "(%[a]), %[t]\n\tnot %[t]\n\t"
 
@@ -467,7 +579,33 @@ Word SubtractMultiplyLoop(Word* r, const Word* a, std::size_t n, Word m) {
       : "cc", "memory");
   return m - h0;
 }
+// The rows of AddMultiplyLoop and SubtractMultiplyLoop for n <= kShortRow.
+Word AddMultiplyShort(Word* r, const Word* a, std::size_t n, Word m, Word carry) {
+  std::size_t skip = kShortRow - n;
+  Word lo, h0 = carry, h1 = carry, t, entry;
+  __asm__ volatile(TESSARIN_SHORT_ROW(TESSARIN_LOAD)
+                   : [a] "+&r"(a), [r] "+&r"(r), [skip] "+&r"(skip), [lo] "=&r"(lo), [h0] "+&r"(h0),
+                     [h1] "+&r"(h1), [t] "=&r"(t), [entry] "=&r"(entry)
+                   : "d"(m)
+                   : "cc", "memory");
+  return h0;
+}
+
+Word SubtractMultiplyShort(Word* r, const Word* a, std::size_t n, Word m) {
+  std::size_t skip = kShortRow - n;
+  Word lo, h0 = m, h1 = m, t, entry;
+  __asm__ volatile(TESSARIN_SHORT_ROW(TESSARIN_LOAD_COMPLEMENT)
+                   : [a] "+&r"(a), [r] "+&r"(r), [skip] "+&r"(skip), [lo] "=&r"(lo), [h0] "+&r"(h0),
+                     [h1] "+&r"(h1), [t] "=&r"(t), [entry] "=&r"(entry)
+                   : "d"(m)
+                   : "cc", "memory");
+  return m - h0;
+}
 #undef TESSARIN_ROW_LOOP
+#undef TESSARIN_SHORT_ROW
+#undef TESSARIN_ADD_EIGHT
+#undef TESSARIN_ADD_STEP
+#undef TESSARIN_EIGHT_ENTRIES
 #undef TESSARIN_LOAD
 #undef TESSARIN_LOAD_COMPLEMENT
 
@@ -556,11 +694,13 @@ Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n) {
 Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m, Word carry) {
   if (n == 0) return carry;
   if (!kHasCarryChains) return AddMultiplyWord(r, a, n, m) + AddCarry(r, n, carry);
+  if (n <= kShortRow) return AddMultiplyShort(r, a, n, m, carry);
   return AddMultiplyLoop(r, a, n, m, carry);
 }
 
 Word SubtractMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
   if (n == 0 || !kHasCarryChains) return SubtractMultiplyWord(r, a, n, m);
+  if (n <= kShortRow) return SubtractMultiplyShort(r, a, n, m);
   return SubtractMultiplyLoop(r, a, n, m);
 }
 
@@ -568,6 +708,10 @@ void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std:
   if (an == 0 || bn == 0) return;
   if (!kHasCarryChains) {
     AddMultiplyRowsPortable(r, a, an, b, bn);
+    return;
+  }
+  if (an <= kShortRow) {
+    AddMultiplyRowsShortAny(r, a, an, b, bn);
     return;
   }
   AddMultiplyRowsAny(r, a, an, b, bn);

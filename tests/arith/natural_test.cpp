@@ -343,11 +343,12 @@ TEST(NaturalWordTest, MultiplyAddWordMatchesGmp) {
 }
 
 // r +- a * m in one pass over every length that enters the kernels' steps at
-// each of their offsets, with the carry or borrow word out: r + a m is the
-// new r plus the carry at word n, r - a m the new r less the borrow there.
+// each of their offsets, written out whole up to 32 words and looping above,
+// with the carry or borrow word out: r + a m + c is the new r plus the carry
+// at word n, r - a m the new r less the borrow there.
 TEST(NaturalWordTest, MultiplyRowsIntoAndOutOfAWordArrayMatchGmp) {
   std::mt19937_64 random(9);
-  for (std::size_t n = 1; n <= 20; ++n) {
+  for (std::size_t n = 1; n <= 44; ++n) {
     for (Word m : {Word{0}, Word{1}, Word{3}, Word{1} << 63, ~Word{0}}) {
       for (bool ones : {false, true}) {
         const Natural a = ones ? Natural{std::vector<Word>(n, ~Word{0})} : RandomNatural(random, n);
@@ -359,7 +360,8 @@ TEST(NaturalWordTest, MultiplyRowsIntoAndOutOfAWordArrayMatchGmp) {
         mpz_mul_ui(expected.get(), ma.get(), m);
 
         std::vector<Word> sum = r.words;
-        const Word carry = detail::AddMultiplyRow(sum.data(), a.words.data(), n, m);
+        const Word carryIn = m == 3 ? ~Word{0} : m;  // any word may come in
+        const Word carry = detail::AddMultiplyRow(sum.data(), a.words.data(), n, m, carryIn);
         Mpz got;
         ToMpz(Natural{sum}, got);
         mpz_set_ui(shifted.get(), carry);
@@ -367,6 +369,7 @@ TEST(NaturalWordTest, MultiplyRowsIntoAndOutOfAWordArrayMatchGmp) {
         mpz_add(got.get(), got.get(), shifted.get());
         Mpz want;
         mpz_add(want.get(), mr.get(), expected.get());
+        mpz_add_ui(want.get(), want.get(), carryIn);
         EXPECT_EQ(mpz_cmp(got.get(), want.get()), 0) << "add, " << n << " words, m " << m;
 
         std::vector<Word> difference = r.words;
