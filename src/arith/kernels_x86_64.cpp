@@ -32,6 +32,15 @@ bool DetectCarryChains() {
 
 const bool kHasCarryChains = DetectCarryChains();
 
+// clang-format off
+// The entries of eight steps at labels prefix 0 to prefix 7, as offsets
+// from a table at label 7.
+#define TESSARIN_EIGHT_ENTRIES(prefix)                      \
+  prefix "0b - 7b, " prefix "1b - 7b, " prefix "2b - 7b, "  \
+  prefix "3b - 7b, " prefix "4b - 7b, " prefix "5b - 7b, "  \
+  prefix "6b - 7b, " prefix "7b - 7b"
+// clang-format on
+
 // adc and sbb four words a step, the carry flag running through the loop:
 // lea and jrcxz move the pointers and count without touching it. A length
 // that is not a multiple of four enters the first step part way, its
@@ -109,6 +118,74 @@ Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
 }
 #undef TESSARIN_CARRY_LOOP
 
+// AddAny and SubtractAny for n <= kShortRun: the run of adc or sbb written
+// out whole and entered through a table by the words it skips, so that it
+// has no loop, whose exit a processor would have to learn for each length.
+constexpr std::size_t kShortRun = 32;
+
+// clang-format off
+#define TESSARIN_CARRY_STEP(label, offset, op)              \
+  label ":\n\t"                                             \
+  "mov " offset "(%[a]), %[t0]\n\t"                         \
+  op " " offset "(%[b]), %[t0]\n\t"                         \
+  "mov %[t0], " offset "(%[r])\n\t"
+#define TESSARIN_CARRY_EIGHT(prefix, base, op)              \
+  TESSARIN_CARRY_STEP(prefix "0", base "+0", op)            \
+  TESSARIN_CARRY_STEP(prefix "1", base "+8", op)            \
+  TESSARIN_CARRY_STEP(prefix "2", base "+16", op)           \
+  TESSARIN_CARRY_STEP(prefix "3", base "+24", op)           \
+  TESSARIN_CARRY_STEP(prefix "4", base "+32", op)           \
+  TESSARIN_CARRY_STEP(prefix "5", base "+40", op)           \
+  TESSARIN_CARRY_STEP(prefix "6", base "+48", op)           \
+  TESSARIN_CARRY_STEP(prefix "7", base "+56", op)
+#define TESSARIN_CARRY_RUN(op)                              \
+  "lea 7f(%%rip), %[entry]\n\t"                             \
+  "movslq (%[entry],%[skip],4), %[t0]\n\t"                  \
+  "add %[t0], %[entry]\n\t"                                 \
+  "shl $3, %[skip]\n\t"                                     \
+  "sub %[skip], %[a]\n\t"                                   \
+  "sub %[skip], %[b]\n\t"                                   \
+  "sub %[skip], %[r]\n\t"                                   \
+  "clc\n\t"                                                 \
+  "jmp *%[entry]\n\t"                                       \
+  TESSARIN_CARRY_EIGHT("40", "0", op)                        \
+  TESSARIN_CARRY_EIGHT("41", "64", op)                       \
+  TESSARIN_CARRY_EIGHT("42", "128", op)                      \
+  TESSARIN_CARRY_EIGHT("43", "192", op)                      \
+  "setc %b[c]\n\t"                                          \
+  "jmp 8f\n\t"                                              \
+  ".p2align 2\n\t"                                          \
+  "7:\n\t"                                                  \
+  ".long " TESSARIN_EIGHT_ENTRIES("40") ", " TESSARIN_EIGHT_ENTRIES("41") ", " \
+           TESSARIN_EIGHT_ENTRIES("42") ", " TESSARIN_EIGHT_ENTRIES("43") "\n\t" \
+  "8:\n\t"
+// clang-format on
+
+Word AddShort(Word* r, const Word* a, const Word* b, std::size_t n) {
+  std::size_t skip = kShortRun - n;
+  Word t0, entry, carry = 0;
+  __asm__ volatile(TESSARIN_CARRY_RUN("adc")
+                   : [a] "+&r"(a), [b] "+&r"(b), [r] "+&r"(r), [c] "+&q"(carry), [skip] "+&r"(skip),
+                     [t0] "=&r"(t0), [entry] "=&r"(entry)
+                   :
+                   : "cc", "memory");
+  return carry;
+}
+
+Word SubtractShort(Word* r, const Word* a, const Word* b, std::size_t n) {
+  std::size_t skip = kShortRun - n;
+  Word t0, entry, borrow = 0;
+  __asm__ volatile(TESSARIN_CARRY_RUN("sbb")
+                   : [a] "+&r"(a), [b] "+&r"(b), [r] "+&r"(r), [c] "+&q"(borrow),
+                     [skip] "+&r"(skip), [t0] "=&r"(t0), [entry] "=&r"(entry)
+                   :
+                   : "cc", "memory");
+  return borrow;
+}
+#undef TESSARIN_CARRY_RUN
+#undef TESSARIN_CARRY_EIGHT
+#undef TESSARIN_CARRY_STEP
+
 // One word of a multiply-add row, at label: rp[offset] += ap[offset] * m
 // (m in rdx), the high half going out to hiOut and the last one coming in
 // from hiIn on the adcx chain, the row below on the adox chain.
@@ -131,12 +208,6 @@ Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
   TESSARIN_MULX_STEP(prefix "6", base "+48", hi0, hi1)      \
   TESSARIN_MULX_STEP(prefix "7", base "+56", hi1, hi0)
 
-// The entries of eight steps at labels prefix 0 to prefix 7, as offsets
-// from a table at label 7.
-#define TESSARIN_EIGHT_ENTRIES(prefix)                      \
-  prefix "0b - 7b, " prefix "1b - 7b, " prefix "2b - 7b, "  \
-  prefix "3b - 7b, " prefix "4b - 7b, " prefix "5b - 7b, "  \
-  prefix "6b - 7b, " prefix "7b - 7b"
 // clang-format on
 
 // One row rp += ap * m, count steps of eight words from the entry into the
@@ -684,11 +755,13 @@ void AddAndSubtractAny(Word* sum, Word* difference, const Word* x, const Word* y
 }  // namespace
 
 Word AddWords(Word* r, const Word* a, const Word* b, std::size_t n) {
-  return n == 0 ? 0 : AddAny(r, a, b, n);
+  if (n == 0) return 0;
+  return n <= kShortRun ? AddShort(r, a, b, n) : AddAny(r, a, b, n);
 }
 
 Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n) {
-  return n == 0 ? 0 : SubtractAny(r, a, b, n);
+  if (n == 0) return 0;
+  return n <= kShortRun ? SubtractShort(r, a, b, n) : SubtractAny(r, a, b, n);
 }
 
 Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m, Word carry) {

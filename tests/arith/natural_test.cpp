@@ -385,6 +385,45 @@ TEST(NaturalWordTest, MultiplyRowsIntoAndOutOfAWordArrayMatchGmp) {
   }
 }
 
+// a + b and a - b over every length, written out whole up to 32 words and
+// looping above, with the carry or borrow word out, into a third array and
+// over the first operand.
+TEST(NaturalWordTest, AddAndSubtractWordsOverEveryLengthMatchGmp) {
+  std::mt19937_64 random(11);
+  for (std::size_t n = 1; n <= 44; ++n) {
+    for (bool ones : {false, true}) {
+      const Natural a = ones ? Natural{std::vector<Word>(n, ~Word{0})} : RandomNatural(random, n);
+      Natural b = ones ? Natural{{1}} : RandomNatural(random, n);
+      b.words.resize(n);
+      Mpz ma, mb, shifted, got, want;
+      ToMpz(a, ma);
+      ToMpz(b, mb);
+      for (bool inPlace : {false, true}) {
+        std::vector<Word> sum(n), difference(n);
+        if (inPlace) sum = difference = a.words;
+        const Word* first = inPlace ? sum.data() : a.words.data();
+        const Word carry = detail::AddWords(sum.data(), first, b.words.data(), n);
+        first = inPlace ? difference.data() : a.words.data();
+        const Word borrow = detail::SubtractWords(difference.data(), first, b.words.data(), n);
+
+        ToMpz(Natural{sum}, got);
+        mpz_set_ui(shifted.get(), carry);
+        mpz_mul_2exp(shifted.get(), shifted.get(), 64 * n);
+        mpz_add(got.get(), got.get(), shifted.get());
+        mpz_add(want.get(), ma.get(), mb.get());
+        EXPECT_EQ(mpz_cmp(got.get(), want.get()), 0) << "add, " << n << " words";
+
+        ToMpz(Natural{difference}, got);
+        mpz_set_ui(shifted.get(), borrow);
+        mpz_mul_2exp(shifted.get(), shifted.get(), 64 * n);
+        mpz_sub(got.get(), got.get(), shifted.get());
+        mpz_sub(want.get(), ma.get(), mb.get());
+        EXPECT_EQ(mpz_cmp(got.get(), want.get()), 0) << "subtract, " << n << " words";
+      }
+    }
+  }
+}
+
 // x + y and x - y in one pass, mod 2^(64 n), written over either operand.
 TEST(NaturalWordTest, SumAndDifferenceInOnePassMatchGmp) {
   std::mt19937_64 random(10);
