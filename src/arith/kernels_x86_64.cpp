@@ -345,6 +345,72 @@ void AddMultiplyRowsShortAny(Word* r, const Word* a, std::size_t an, const Word*
   // clang-format on
 }
 
+// AddMultiplyTriangle for 3 <= n <= kShortTriangle + 2: the rows written out
+// whole, as the short rows are. Each row is one word shorter than the one
+// before, so it enters the steps one word later; the words of a it reads
+// then start at the same place for every row, and the row's place in r one
+// word on. The entry moves by one step a row, which the processor foresees
+// from the entry before, there being no loop inside a row whose branches
+// would look the same for every row.
+constexpr std::size_t kShortTriangle = 56;
+
+void AddMultiplyTriangleShortAny(Word* r, const Word* a, std::size_t n) {
+  Word skip = kShortTriangle + 2 - n;  // the steps before row 2's first word
+  // The rows' pointers start kShortTriangle - n words before a and r + 1 (in
+  // the assembly, as they may point outside the arrays).
+  auto back = static_cast<std::ptrdiff_t>(kShortTriangle) - static_cast<std::ptrdiff_t>(n);
+  const Word* ap = a;
+  Word* rp = r + 1;
+  const Word* multiplier = a + 1;
+  std::size_t rows = n - 2;
+  Word lo, hi0, hi1, entry, m;
+  // clang-format off
+  __asm__ volatile(
+      "shl $3, %[back]\n\t"
+      "sub %[back], %[ap]\n\t"
+      "sub %[back], %[rp]\n\t"
+      ".p2align 4\n\t"
+      "9:\n\t"
+      "mov (%[mp]), %[m]\n\t"
+      "lea 7f(%%rip), %[entry]\n\t"
+      "movslq (%[entry],%[skip],4), %[lo]\n\t"
+      "add %[lo], %[entry]\n\t"
+      "xor %k[hi0], %k[hi0]\n\t"
+      "xor %k[hi1], %k[hi1]\n\t"
+      "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
+      "jmp *%[entry]\n\t"
+      TESSARIN_MULX_EIGHT("80", "0")
+      TESSARIN_MULX_EIGHT("81", "64")
+      TESSARIN_MULX_EIGHT("82", "128")
+      TESSARIN_MULX_EIGHT("83", "192")
+      TESSARIN_MULX_EIGHT("84", "256")
+      TESSARIN_MULX_EIGHT("85", "320")
+      TESSARIN_MULX_EIGHT("86", "384")
+      "mov $0, %k[lo]\n\t"
+      "adcx %[lo], %[hi1]\n\t"
+      "adox %[lo], %[hi1]\n\t"
+      "mov %[hi1], 448(%[rp])\n\t"
+      "add $8, %[rp]\n\t"
+      "add $8, %[mp]\n\t"
+      "inc %[skip]\n\t"
+      "dec %[rows]\n\t"
+      "jnz 9b\n\t"
+      "jmp 8f\n\t"
+      ".p2align 2\n\t"
+      "7:\n\t"
+      ".long " TESSARIN_EIGHT_ENTRIES("80") ", " TESSARIN_EIGHT_ENTRIES("81") ", "
+               TESSARIN_EIGHT_ENTRIES("82") ", " TESSARIN_EIGHT_ENTRIES("83") ", "
+               TESSARIN_EIGHT_ENTRIES("84") ", " TESSARIN_EIGHT_ENTRIES("85") ", "
+               TESSARIN_EIGHT_ENTRIES("86") "\n\t"
+      "8:\n\t"
+      : [mp] "+&r"(multiplier), [rows] "+&r"(rows), [rp] "+&r"(rp), [ap] "+&r"(ap),
+        [skip] "+&r"(skip), [back] "+&r"(back), [entry] "=&r"(entry), [m] "=&d"(m),
+        [lo] "=&r"(lo), [hi0] "=&r"(hi0), [hi1] "=&r"(hi1)
+      :
+      : "cc", "memory");
+  // clang-format on
+}
+
 // AddMultiplyTriangle for n >= 3: the rows of AddMultiplyRowsAny, one word
 // shorter each, so that each row enters its first step one word later than
 // the row before (eight rows on, it is back where it was, one step shorter).
@@ -793,6 +859,10 @@ void AddMultiplyRows(Word* r, const Word* a, std::size_t an, const Word* b, std:
 void AddMultiplyTriangle(Word* r, const Word* a, std::size_t n) {
   if (!kHasCarryChains) {
     AddMultiplyTrianglePortable(r, a, n);
+    return;
+  }
+  if (n <= kShortTriangle + 2) {
+    AddMultiplyTriangleShortAny(r, a, n);
     return;
   }
   AddMultiplyTriangleAny(r, a, n);
