@@ -643,9 +643,11 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
   "adox %[t], %[h0]\n\t"                                      \
   "adcx %[t], %[h0]\n\t"
 
-// TESSARIN_ROW_LOOP's row for n <= kShortRow, written out whole as the
-// short rows above are: entered through a table by the words it skips, with
-// no branch inside. One word at label, offset bytes on:
+// TESSARIN_ROW_LOOP's row for n <= kShortSingleRow, written out whole as
+// the short rows above are: entered through a table by the words it skips,
+// with no branch inside. Long division calls it once a quotient word with a
+// divisor of up to 64 words or so at the leaves of the conversions'
+// divisions. One word at label, offset bytes on:
 // clang-format off
 #define TESSARIN_ADD_STEP(label, offset, load, hiOut, hiIn)  \
   label ":\n\t" load(offset) "mulx %[t], %[lo], %[" #hiOut "]\n\t" \
@@ -674,6 +676,10 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
   TESSARIN_ADD_EIGHT("61", "64", load)                        \
   TESSARIN_ADD_EIGHT("62", "128", load)                       \
   TESSARIN_ADD_EIGHT("63", "192", load)                       \
+  TESSARIN_ADD_EIGHT("64", "256", load)                       \
+  TESSARIN_ADD_EIGHT("65", "320", load)                       \
+  TESSARIN_ADD_EIGHT("66", "384", load)                       \
+  TESSARIN_ADD_EIGHT("67", "448", load)                       \
   "mov $0, %k[t]\n\t"                                        \
   "adox %[t], %[h0]\n\t"                                     \
   "adcx %[t], %[h0]\n\t"                                     \
@@ -681,9 +687,12 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
   ".p2align 2\n\t"                                           \
   "7:\n\t"                                                   \
   ".long " TESSARIN_EIGHT_ENTRIES("60") ", " TESSARIN_EIGHT_ENTRIES("61") ", " \
-           TESSARIN_EIGHT_ENTRIES("62") ", " TESSARIN_EIGHT_ENTRIES("63") "\n\t" \
+           TESSARIN_EIGHT_ENTRIES("62") ", " TESSARIN_EIGHT_ENTRIES("63") ", " \
+           TESSARIN_EIGHT_ENTRIES("64") ", " TESSARIN_EIGHT_ENTRIES("65") ", " \
+           TESSARIN_EIGHT_ENTRIES("66") ", " TESSARIN_EIGHT_ENTRIES("67") "\n\t" \
   "8:\n\t"
 // clang-format on
+constexpr std::size_t kShortSingleRow = 64;
 
 #define TESSARIN_LOAD(offset) "mov " offset "(%[a]), %[t]\n\t"
 #define TESSARIN_LOAD_COMPLEMENT(offset) "mov " offset "(%[a]), %[t]\n\tnot %[t]\n\t"
@@ -716,9 +725,9 @@ Word SubtractMultiplyLoop(Word* r, const Word* a, std::size_t n, Word m) {
       : "cc", "memory");
   return m - h0;
 }
-// The rows of AddMultiplyLoop and SubtractMultiplyLoop for n <= kShortRow.
+// The rows of AddMultiplyLoop and SubtractMultiplyLoop for n <= kShortSingleRow.
 Word AddMultiplyShort(Word* r, const Word* a, std::size_t n, Word m, Word carry) {
-  std::size_t skip = kShortRow - n;
+  std::size_t skip = kShortSingleRow - n;
   Word lo, h0 = carry, h1 = carry, t, entry;
   __asm__ volatile(TESSARIN_SHORT_ROW(TESSARIN_LOAD)
                    : [a] "+&r"(a), [r] "+&r"(r), [skip] "+&r"(skip), [lo] "=&r"(lo), [h0] "+&r"(h0),
@@ -729,7 +738,7 @@ Word AddMultiplyShort(Word* r, const Word* a, std::size_t n, Word m, Word carry)
 }
 
 Word SubtractMultiplyShort(Word* r, const Word* a, std::size_t n, Word m) {
-  std::size_t skip = kShortRow - n;
+  std::size_t skip = kShortSingleRow - n;
   Word lo, h0 = m, h1 = m, t, entry;
   __asm__ volatile(TESSARIN_SHORT_ROW(TESSARIN_LOAD_COMPLEMENT)
                    : [a] "+&r"(a), [r] "+&r"(r), [skip] "+&r"(skip), [lo] "=&r"(lo), [h0] "+&r"(h0),
@@ -833,13 +842,13 @@ Word SubtractWords(Word* r, const Word* a, const Word* b, std::size_t n) {
 Word AddMultiplyRow(Word* r, const Word* a, std::size_t n, Word m, Word carry) {
   if (n == 0) return carry;
   if (!kHasCarryChains) return AddMultiplyWord(r, a, n, m) + AddCarry(r, n, carry);
-  if (n <= kShortRow) return AddMultiplyShort(r, a, n, m, carry);
+  if (n <= kShortSingleRow) return AddMultiplyShort(r, a, n, m, carry);
   return AddMultiplyLoop(r, a, n, m, carry);
 }
 
 Word SubtractMultiplyRow(Word* r, const Word* a, std::size_t n, Word m) {
   if (n == 0 || !kHasCarryChains) return SubtractMultiplyWord(r, a, n, m);
-  if (n <= kShortRow) return SubtractMultiplyShort(r, a, n, m);
+  if (n <= kShortSingleRow) return SubtractMultiplyShort(r, a, n, m);
   return SubtractMultiplyLoop(r, a, n, m);
 }
 

@@ -343,12 +343,12 @@ TEST(NaturalWordTest, MultiplyAddWordMatchesGmp) {
 }
 
 // r +- a * m in one pass over every length that enters the kernels' steps at
-// each of their offsets, written out whole up to 32 words and looping above,
+// each of their offsets, written out whole up to 64 words and looping above,
 // with the carry or borrow word out: r + a m + c is the new r plus the carry
 // at word n, r - a m the new r less the borrow there.
 TEST(NaturalWordTest, MultiplyRowsIntoAndOutOfAWordArrayMatchGmp) {
   std::mt19937_64 random(9);
-  for (std::size_t n = 1; n <= 44; ++n) {
+  for (std::size_t n = 1; n <= 72; ++n) {
     for (Word m : {Word{0}, Word{1}, Word{3}, Word{1} << 63, ~Word{0}}) {
       for (bool ones : {false, true}) {
         const Natural a = ones ? Natural{std::vector<Word>(n, ~Word{0})} : RandomNatural(random, n);
