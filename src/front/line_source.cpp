@@ -16,13 +16,14 @@ constexpr std::size_t kReadChunk = 4096;
 }  // namespace
 
 std::string LineSource::NextLine() {
-  // The buffer is sized once: small reads (a slow pipe) cost no more than their bytes.
-  if (buffer_.empty()) buffer_.resize(kReadChunk);
+  // The buffer is sized once: small reads (a slow pipe) cost no more than
+  // their bytes. Nothing is stored in it before a read fills it.
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kReadChunk);
   std::string line;
   for (;;) {
     if (at_ == end_) {
       at_ = 0;
-      end_ = source_.Read(buffer_.data(), buffer_.size());
+      end_ = source_.Read(buffer_.get(), kReadChunk);
       if (end_ == 0) {
         // A last line without its line feed is a line as it stands: only CR
         // LF is a line end, so a CR before the end stays.
@@ -31,7 +32,7 @@ std::string LineSource::NextLine() {
         return line;
       }
     }
-    const std::string_view ahead(buffer_.data() + at_, end_ - at_);
+    const std::string_view ahead(buffer_.get() + at_, end_ - at_);
     const std::size_t feed = ahead.find('\n');
     const std::size_t taken = feed == std::string_view::npos ? ahead.size() : feed;
     // A CR may still stand before the line feed, so one more is allowed here.

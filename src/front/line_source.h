@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace tessarin {
@@ -31,7 +32,7 @@ class LineSource {
 
  private:
   ByteSource& source_;
-  std::string buffer_;  // bytes read ahead are buffer_[at_, end_)
+  std::unique_ptr<char[]> buffer_;  // bytes read ahead are buffer_[at_, end_)
   std::size_t at_ = 0;
   std::size_t end_ = 0;
 };
