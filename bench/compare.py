@@ -198,7 +198,7 @@ def main():
                         help="in-process repetitions per row")
     parser.add_argument("--min-time", type=float, default=0.05,
                         help="in-process seconds per repetition")
-    parser.add_argument("--runs", type=int, default=100,
+    parser.add_argument("--runs", type=int, default=400,
                         help="runs of the program and of the peer, in turn")
     parser.add_argument("--python-runs", type=int, default=5)
     parser.add_argument("--slow-seconds", type=float, default=1.0,
