@@ -37,7 +37,11 @@ bool NeedsLineEnd(std::size_t length, int column, int width) {
 }
 
 ScreenWriter::ScreenWriter(ByteSink& sink, bool color, bool wraps)
-    : sink_(sink), color_(color), wraps_(wraps) {}
+    : sink_(sink), color_(color), wraps_(wraps) {
+  // Room for everything up to a flush from the start: a buffer that grew by
+  // doubling would copy what it holds into fresh memory at every step.
+  buffer_.reserve(kFlushAt);
+}
 
 void ScreenWriter::SetColor(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
@@ -102,6 +106,11 @@ void ScreenWriter::Flush() {
   std::string bytes;
   bytes.swap(buffer_);
   sink_.Write(bytes);
+  // The written bytes' storage serves again, unless the write put some of its own.
+  if (buffer_.empty()) {
+    bytes.clear();
+    buffer_.swap(bytes);
+  }
 }
 
 void ScreenWriter::SetWidth(int width) {
