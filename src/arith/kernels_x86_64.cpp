@@ -1,8 +1,10 @@
 // The x86-64 kernels: add and subtract rows with the carry flag running
 // through four words a step, and multiply and multiply-add rows with carry
 // chains (mulx, adcx, adox) where the processor has them: the schoolbook
-// product's rows, and a square's off-diagonal rows, each in one loop. The
-// processor's features are read once, before main.
+// product's rows, and a square's off-diagonal rows, each in one loop. Short
+// lengths, which the recursions hand down most, have copies written out
+// whole with no loop inside, entered through a table. The processor's
+// features are read once, before main.
 #if __has_include(<sys/platform/x86.h>)
 // The C library's header is written in C, whose _Bool is C++'s bool.
 #define _Bool bool
