@@ -41,6 +41,17 @@ const bool kHasCarryChains = DetectCarryChains();
   prefix "0b - 7b, " prefix "1b - 7b, " prefix "2b - 7b, "  \
   prefix "3b - 7b, " prefix "4b - 7b, " prefix "5b - 7b, "  \
   prefix "6b - 7b, " prefix "7b - 7b"
+// Eight steps from base bytes on, at labels prefix 0 to prefix 7: step(label,
+// offset, this, other, rest...), the two registers trading places each step.
+#define TESSARIN_EIGHT_STEPS(step, prefix, base, even, odd, ...)         \
+  step(prefix "0", base "+0", even, odd __VA_OPT__(, ) __VA_ARGS__)      \
+  step(prefix "1", base "+8", odd, even __VA_OPT__(, ) __VA_ARGS__)      \
+  step(prefix "2", base "+16", even, odd __VA_OPT__(, ) __VA_ARGS__)     \
+  step(prefix "3", base "+24", odd, even __VA_OPT__(, ) __VA_ARGS__)     \
+  step(prefix "4", base "+32", even, odd __VA_OPT__(, ) __VA_ARGS__)     \
+  step(prefix "5", base "+40", odd, even __VA_OPT__(, ) __VA_ARGS__)     \
+  step(prefix "6", base "+48", even, odd __VA_OPT__(, ) __VA_ARGS__)     \
+  step(prefix "7", base "+56", odd, even __VA_OPT__(, ) __VA_ARGS__)
 // clang-format on
 
 // adc and sbb four words a step, the carry flag running through the loop:
@@ -200,15 +211,8 @@ Word SubtractShort(Word* r, const Word* a, const Word* b, std::size_t n) {
   "mov %[lo], " offset "(%[rp])\n\t"
 
 // Eight such words from base bytes on, at labels prefix 0 to prefix 7.
-#define TESSARIN_MULX_EIGHT(prefix, base)                   \
-  TESSARIN_MULX_STEP(prefix "0", base "+0", hi0, hi1)       \
-  TESSARIN_MULX_STEP(prefix "1", base "+8", hi1, hi0)       \
-  TESSARIN_MULX_STEP(prefix "2", base "+16", hi0, hi1)      \
-  TESSARIN_MULX_STEP(prefix "3", base "+24", hi1, hi0)      \
-  TESSARIN_MULX_STEP(prefix "4", base "+32", hi0, hi1)      \
-  TESSARIN_MULX_STEP(prefix "5", base "+40", hi1, hi0)      \
-  TESSARIN_MULX_STEP(prefix "6", base "+48", hi0, hi1)      \
-  TESSARIN_MULX_STEP(prefix "7", base "+56", hi1, hi0)
+#define TESSARIN_MULX_EIGHT(prefix, base) \
+  TESSARIN_EIGHT_STEPS(TESSARIN_MULX_STEP, prefix, base, hi0, hi1)
 
 // clang-format on
 
@@ -651,20 +655,13 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
 // divisor of up to 64 words or so at the leaves of the conversions'
 // divisions. One word at label, offset bytes on:
 // clang-format off
-#define TESSARIN_ADD_STEP(label, offset, load, hiOut, hiIn)  \
+#define TESSARIN_ADD_STEP(label, offset, hiOut, hiIn, load)  \
   label ":\n\t" load(offset) "mulx %[t], %[lo], %[" #hiOut "]\n\t" \
   "adox %[" #hiIn "], %[lo]\n\t"                             \
   "adcx " offset "(%[r]), %[lo]\n\t"                          \
   "mov %[lo], " offset "(%[r])\n\t"
-#define TESSARIN_ADD_EIGHT(prefix, base, load)               \
-  TESSARIN_ADD_STEP(prefix "0", base "+0", load, h1, h0)     \
-  TESSARIN_ADD_STEP(prefix "1", base "+8", load, h0, h1)     \
-  TESSARIN_ADD_STEP(prefix "2", base "+16", load, h1, h0)    \
-  TESSARIN_ADD_STEP(prefix "3", base "+24", load, h0, h1)    \
-  TESSARIN_ADD_STEP(prefix "4", base "+32", load, h1, h0)    \
-  TESSARIN_ADD_STEP(prefix "5", base "+40", load, h0, h1)    \
-  TESSARIN_ADD_STEP(prefix "6", base "+48", load, h1, h0)    \
-  TESSARIN_ADD_STEP(prefix "7", base "+56", load, h0, h1)
+#define TESSARIN_ADD_EIGHT(prefix, base, load) \
+  TESSARIN_EIGHT_STEPS(TESSARIN_ADD_STEP, prefix, base, h1, h0, load)
 #define TESSARIN_SHORT_ROW(load)                             \
   "lea 7f(%%rip), %[entry]\n\t"                              \
   "movslq (%[entry],%[skip],4), %[t]\n\t"                    \
@@ -754,6 +751,7 @@ Word SubtractMultiplyShort(Word* r, const Word* a, std::size_t n, Word m) {
 #undef TESSARIN_ADD_EIGHT
 #undef TESSARIN_ADD_STEP
 #undef TESSARIN_EIGHT_ENTRIES
+#undef TESSARIN_EIGHT_STEPS
 #undef TESSARIN_LOAD
 #undef TESSARIN_LOAD_COMPLEMENT
 

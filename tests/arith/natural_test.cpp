@@ -47,6 +47,20 @@ std::pair<Natural, Natural> QuotientAndRemainder(const Natural& a, const Natural
   return {FromMpz(mq), FromMpz(mr)};
 }
 
+// A kernel's n words with the word it carries (sign +1) or borrows (sign -1)
+// out at word n: the whole result, to compare with GMP's.
+void WithWordOut(const std::vector<Word>& words, Word out, int sign, Mpz& value) {
+  Mpz shifted;
+  ToMpz(Natural{words}, value);
+  mpz_set_ui(shifted.get(), out);
+  mpz_mul_2exp(shifted.get(), shifted.get(), 64 * words.size());
+  if (sign > 0) {
+    mpz_add(value.get(), value.get(), shifted.get());
+  } else {
+    mpz_sub(value.get(), value.get(), shifted.get());
+  }
+}
+
 const std::vector<std::size_t> kSizes = {0,  1,  2,  3,  4,  5,  7,  8,   9,  16,
                                          31, 32, 33, 40, 63, 64, 65, 100, 129};
 
@@ -354,7 +368,7 @@ TEST(NaturalWordTest, MultiplyRowsIntoAndOutOfAWordArrayMatchGmp) {
         const Natural a = ones ? Natural{std::vector<Word>(n, ~Word{0})} : RandomNatural(random, n);
         Natural r = RandomNatural(random, n);
         r.words.resize(n);
-        Mpz ma, mr, expected, shifted;
+        Mpz ma, mr, expected, got, want;
         ToMpz(a, ma);
         ToMpz(r, mr);
         mpz_mul_ui(expected.get(), ma.get(), m);
@@ -362,22 +376,14 @@ TEST(NaturalWordTest, MultiplyRowsIntoAndOutOfAWordArrayMatchGmp) {
         std::vector<Word> sum = r.words;
         const Word carryIn = m == 3 ? ~Word{0} : m;  // any word may come in
         const Word carry = detail::AddMultiplyRow(sum.data(), a.words.data(), n, m, carryIn);
-        Mpz got;
-        ToMpz(Natural{sum}, got);
-        mpz_set_ui(shifted.get(), carry);
-        mpz_mul_2exp(shifted.get(), shifted.get(), 64 * n);
-        mpz_add(got.get(), got.get(), shifted.get());
-        Mpz want;
+        WithWordOut(sum, carry, +1, got);
         mpz_add(want.get(), mr.get(), expected.get());
         mpz_add_ui(want.get(), want.get(), carryIn);
         EXPECT_EQ(mpz_cmp(got.get(), want.get()), 0) << "add, " << n << " words, m " << m;
 
         std::vector<Word> difference = r.words;
         const Word borrow = detail::SubtractMultiplyRow(difference.data(), a.words.data(), n, m);
-        ToMpz(Natural{difference}, got);
-        mpz_set_ui(shifted.get(), borrow);
-        mpz_mul_2exp(shifted.get(), shifted.get(), 64 * n);
-        mpz_sub(got.get(), got.get(), shifted.get());
+        WithWordOut(difference, borrow, -1, got);
         mpz_sub(want.get(), mr.get(), expected.get());
         EXPECT_EQ(mpz_cmp(got.get(), want.get()), 0) << "subtract, " << n << " words, m " << m;
       }
@@ -395,7 +401,7 @@ TEST(NaturalWordTest, AddAndSubtractWordsOverEveryLengthMatchGmp) {
       const Natural a = ones ? Natural{std::vector<Word>(n, ~Word{0})} : RandomNatural(random, n);
       Natural b = ones ? Natural{{1}} : RandomNatural(random, n);
       b.words.resize(n);
-      Mpz ma, mb, shifted, got, want;
+      Mpz ma, mb, got, want;
       ToMpz(a, ma);
       ToMpz(b, mb);
       for (bool inPlace : {false, true}) {
@@ -406,17 +412,11 @@ TEST(NaturalWordTest, AddAndSubtractWordsOverEveryLengthMatchGmp) {
         first = inPlace ? difference.data() : a.words.data();
         const Word borrow = detail::SubtractWords(difference.data(), first, b.words.data(), n);
 
-        ToMpz(Natural{sum}, got);
-        mpz_set_ui(shifted.get(), carry);
-        mpz_mul_2exp(shifted.get(), shifted.get(), 64 * n);
-        mpz_add(got.get(), got.get(), shifted.get());
+        WithWordOut(sum, carry, +1, got);
         mpz_add(want.get(), ma.get(), mb.get());
         EXPECT_EQ(mpz_cmp(got.get(), want.get()), 0) << "add, " << n << " words";
 
-        ToMpz(Natural{difference}, got);
-        mpz_set_ui(shifted.get(), borrow);
-        mpz_mul_2exp(shifted.get(), shifted.get(), 64 * n);
-        mpz_sub(got.get(), got.get(), shifted.get());
+        WithWordOut(difference, borrow, -1, got);
         mpz_sub(want.get(), ma.get(), mb.get());
         EXPECT_EQ(mpz_cmp(got.get(), want.get()), 0) << "subtract, " << n << " words";
       }
