@@ -7,7 +7,8 @@
 #   test     make test: GoogleTest, GMP (the tests' oracle), tmux, strace,
 #            Valgrind, the manual page tools, lintian, and the package group
 #   package  make package: dpkg's build tools
-#   bench    make bench: Google Benchmark, GMP, Python
+#   bench    make bench: Google Benchmark, GMP, Python, and lld (the program
+#            is timed as it links in its start-up order)
 #   fuzz     make fuzz and the sanitizer build: clang with its sanitizer and
 #            fuzzer runtime
 #   picture  make screenshot: an X server without a screen, xterm, xdotool,
@@ -58,6 +59,7 @@ group_bench=(
   "/usr/include/gmpxx.h libgmp-dev"
   "cc gcc"
   "python3 python3"
+  "ld.lld lld"
 )
 group_fuzz=(
   "clang++ clang"
