@@ -30,7 +30,7 @@ struct Natural {
 // that cut-off sets written in order keep their meaning.
 struct MultiplyCutoffs {
   std::size_t karatsuba = 32;
-  std::size_t squareKaratsuba = 56;
+  std::size_t squareKaratsuba = 44;
   std::size_t wrapSplit = 96;  // products mod 2^(64 m) - 1 halve m from here up
   std::size_t toom3 = 200;     // balanced products cut in three from here up
   // Divisors of this many words and more get a reciprocal and Barrett steps;
