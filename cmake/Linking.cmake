@@ -43,7 +43,11 @@ endif()
 set(tessarin_startup_order "")
 if(TESSARIN_STARTUP_ORDER AND tessarin_dead_strip AND NOT CMAKE_CROSSCOMPILING
    AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  if(tessarin_link_static)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static)  # asked as the program links
+  endif()
   check_linker_flag(CXX -fuse-ld=lld tessarin_has_lld)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
   if(tessarin_has_lld)
     set(tessarin_startup_order -fuse-ld=lld
         "-Wl,--symbol-ordering-file=${PROJECT_SOURCE_DIR}/cmake/startup.order"
