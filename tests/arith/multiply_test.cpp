@@ -117,6 +117,9 @@ const std::vector<MethodCase> kMethodCases = {
       .toom42 = 20,
       .toom6 = 60,
       .squareToom6 = 66}},
+    // Squares by rows at every size: the triangle's written-out lengths and
+    // its loop beyond them, which the default cutoff no longer reaches.
+    {"SchoolbookSquares", {.squareKaratsuba = kNever}},
     {"Default", {}},
 };
 
