@@ -60,7 +60,9 @@ def symbols(program):
             table.append((int(fields[0], 16), int(fields[1], 16), fields[3]))
         elif len(fields) == 3 and fields[1] in "tTdDbBrR":
             table.append((int(fields[0], 16), None, fields[2]))
-    table.sort(key=lambda entry: entry[0])
+    # At a shared address the sized symbol sorts last, so that the lookup
+    # finds it and not a linker's marker such as __stop_ or __init_array_start.
+    table.sort(key=lambda entry: (entry[0], entry[1] is not None))
     return [(start, size if size is not None else
              (table[i + 1][0] - start if i + 1 < len(table) else 1), name)
             for i, (start, size, name) in enumerate(table)]
