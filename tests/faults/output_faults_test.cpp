@@ -84,5 +84,27 @@ TEST(ClosedStreams, OutputAndErrorBothFailingEndWithOne) {
   }
 }
 
+// A null device is an open stream like any other, whatever poll() says of it:
+// written to, the run ends as usual; read from, it is an empty input.
+TEST(NullDevice, IsNoClosedStream) {
+  const struct {
+    const char* redirect;
+    std::string input;
+    int status;
+  } cases[] = {
+      {"exec \"$0\" > /dev/null", "ff\n16\n10\n", 0},
+      {"exec \"$0\" < /dev/null > /dev/null", "", 1},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult run = RunProcess("sh", {.arguments = {"-c", c.redirect, TESSARIN_BINARY},
+                                                .environment = {},
+                                                .input = c.input,
+                                                .bound = std::chrono::seconds(10)});
+    EXPECT_FALSE(run.timed_out) << c.redirect;
+    EXPECT_EQ(run.exit_status, c.status) << c.redirect;
+    EXPECT_EQ(run.errors, "") << c.redirect;
+  }
+}
+
 }  // namespace
 }  // namespace tessarin::test
