@@ -38,7 +38,9 @@ class StreamSource final : public ByteSource {
  public:
   explicit StreamSource(Stream stream) : stream_(stream) {}
   std::size_t Read(char* into, std::size_t size) override {
-    return descriptors::ReadSome(stream_, into, size);
+    std::size_t got = 0;
+    if (!descriptors::ReadSome(stream_, into, size, got)) terminal::FailInput();
+    return got;
   }
 
  private:

@@ -63,11 +63,12 @@ void OpenEcho() {
   if (echo_fd < 0) echo_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
-std::size_t ReadSome(Stream stream, char* into, std::size_t size) {
+bool ReadSome(Stream stream, char* into, std::size_t size, std::size_t& got) {
   for (;;) {
-    ssize_t got = read(FdOf(stream), into, size);
-    if (got < 0 && errno == EINTR) continue;
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+    const ssize_t read_now = read(FdOf(stream), into, size);
+    if (read_now < 0 && errno == EINTR) continue;
+    got = read_now > 0 ? static_cast<std::size_t>(read_now) : 0;
+    return read_now >= 0;
   }
 }
 

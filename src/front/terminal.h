@@ -30,6 +30,9 @@ void IgnoreBrokenPipes();
 // one line ("tessarin: cannot write the output: " and the reason), and the
 // process ends with status 1.
 [[noreturn]] void FailOutput();
+// A read of the input just failed: the same, with the colours reset first
+// ("tessarin: cannot read the input: " and the reason).
+[[noreturn]] void FailInput();
 
 // Columns of the terminal behind `stream`, or 0 when unknown.
 int WindowWidth(descriptors::Stream stream);
