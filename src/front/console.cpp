@@ -100,7 +100,7 @@ Console::State::State()
   if (input_is_terminal || output_is_terminal) {
     terminal::WatchSignals();
   } else {
-    terminal::IgnoreBrokenPipes();
+    terminal::LetWritesFail();
   }
   resizes_seen = terminal::ResizeCount();
   if (output_is_terminal) out.SetWidth(terminal::WindowWidth(Stream::kOutput));

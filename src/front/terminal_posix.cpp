@@ -140,7 +140,7 @@ void WatchSignals() {
     state.pipe_read = fds[0];
     state.pipe_write = fds[1];
   }
-  IgnoreBrokenPipes();
+  LetWritesFail();
   for (int signal_number : kEndingSignals) {
     // A signal ignored by whoever started us (nohup, a background job) stays so.
     struct sigaction found {};
@@ -152,8 +152,9 @@ void WatchSignals() {
   Handle(SIGWINCH, OnResize);
 }
 
-void IgnoreBrokenPipes() {
+void LetWritesFail() {
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 namespace {

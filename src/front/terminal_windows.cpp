@@ -81,8 +81,8 @@ void WatchSignals() {
   SetConsoleCtrlHandler(OnControl, TRUE);
 }
 
-void IgnoreBrokenPipes() {
-  // A write to a pipe whose reader has gone fails on Windows; nothing to do.
+void LetWritesFail() {
+  // Such writes fail on Windows already; nothing to do.
 }
 
 namespace {

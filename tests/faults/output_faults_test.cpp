@@ -1,6 +1,6 @@
 // Output that cannot be written: standard output closed, a full device, a pipe
-// whose reader has gone. On every path the run ends at once with status 1 and
-// one line on standard error that says why, whatever it was about to say.
+// whose reader has gone, a file past the file-size limit. On every path the run ends at once with
+// status 1 and one line on standard error that says why, whatever it was about to say.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"ForgottenCode", {"/ENCODE"}, {}, ""},
                      }),
                      testing::Values(OutputFault::kClosed, OutputFault::kFullDevice,
-                                     OutputFault::kReaderGone)),
+                                     OutputFault::kReaderGone, OutputFault::kFileSizeLimit)),
     [](const auto& info) {
       return std::get<0>(info.param).name + NameOf(std::get<1>(info.param));
     });
