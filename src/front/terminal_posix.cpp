@@ -115,10 +115,17 @@ bool EnterRawMode(int fd) {
     state.raw.c_cc[VTIME] = 0;
     state.saved = 1;
   }
-  while (tcsetattr(state.tty_fd, TCSADRAIN, &state.raw) != 0) {
-    if (errno != EINTR) return false;
-  }
+  // Recorded before the switch, so that a signal between the two still
+  // restores the modes found (which, before the switch, changes nothing).
+  // Set at once: output processing is the same in both modes, and waiting for
+  // the output to drain would hang while it is stopped.
   state.in_raw = 1;
+  while (tcsetattr(state.tty_fd, TCSANOW, &state.raw) != 0) {
+    if (errno != EINTR) {
+      state.in_raw = 0;
+      return false;
+    }
+  }
   return true;
 }
 
