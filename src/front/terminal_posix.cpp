@@ -45,13 +45,23 @@ void Report(char event) {
   errno = saved_errno;
 }
 
-// Async-signal-safe: tcsetattr and write only.
+// The colour reset, written only as far as it goes at once: the output may be
+// stopped (Ctrl+S), and a handler that waited for it would never end. The
+// non-blocking flag belongs to the open file description, which the shell
+// shares, so it is put back at once.
+void WriteResetNow(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
+  ssize_t ignored = write(fd, kReset.data(), kReset.size());
+  (void)ignored;
+  fcntl(fd, F_SETFL, flags);
+}
+
+// Async-signal-safe (fcntl, write, tcsetattr), and never blocks: the modes
+// are set at once, without waiting for stopped output to drain.
 void RestoreNow() {
-  if (state.attribute_fd >= 0) {
-    ssize_t ignored = write(state.attribute_fd, kReset.data(), kReset.size());
-    (void)ignored;
-  }
-  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.found);
+  if (state.attribute_fd >= 0) WriteResetNow(state.attribute_fd);
+  if (state.in_raw) tcsetattr(state.tty_fd, TCSANOW, &state.found);
 }
 
 void Handle(int signal_number, void (*handler)(int)) {
@@ -84,7 +94,7 @@ void OnEndingSignal(int signal_number) {
 
 void OnResume(int) {
   int saved_errno = errno;
-  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.raw);
+  if (state.in_raw) tcsetattr(state.tty_fd, TCSANOW, &state.raw);
   Report('C');
   errno = saved_errno;
 }
