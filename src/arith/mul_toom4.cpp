@@ -9,7 +9,7 @@
 namespace tessarin::detail {
 
 void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n, Word* work,
-                   const MultiplyCutoffs& cutoffs) {
+                   const EngineCutoffs& cutoffs) {
   const std::size_t k = (n + 3) / 4, s = n - 3 * k, e = k + 1, w = 2 * e;
   Word* at = work;  // 10e + 6w words, then the scratch of the products
   const Toom4Values x{at, at + e, at + 2 * e, at + 3 * e, at + 4 * e};

@@ -22,7 +22,7 @@ Toom6Values LayToom6Values(Word* at, std::size_t step) {
 }
 
 void MultiplyToom6(Word* r, const Word* a, const Word* b, std::size_t n, Word* work,
-                   const MultiplyCutoffs& cutoffs) {
+                   const EngineCutoffs& cutoffs) {
   const std::size_t k = (n + 5) / 6, s = n - 5 * k, e = k + 1, w = 2 * e;
   // 18e words of values, 9w of products (whose first 2e serve the
   // evaluation first), then the scratch of the products.

@@ -8,8 +8,7 @@
 
 namespace tessarin::detail {
 
-void SquareToom3(Word* r, const Word* a, std::size_t n, Word* work,
-                 const MultiplyCutoffs& cutoffs) {
+void SquareToom3(Word* r, const Word* a, std::size_t n, Word* work, const EngineCutoffs& cutoffs) {
   const std::size_t k = (n + 2) / 3, s = n - 2 * k, e = k + 1;
   Word* a1 = work;  // 9e words, then the scratch of the squares
   Word* am1 = a1 + e;

@@ -7,8 +7,7 @@
 
 namespace tessarin::detail {
 
-void SquareToom4(Word* r, const Word* a, std::size_t n, Word* work,
-                 const MultiplyCutoffs& cutoffs) {
+void SquareToom4(Word* r, const Word* a, std::size_t n, Word* work, const EngineCutoffs& cutoffs) {
   const std::size_t k = (n + 3) / 4, s = n - 3 * k, e = k + 1, w = 2 * e;
   Word* at = work;  // 5e + 6w words, then the scratch of the squares
   const Toom4Values x{at, at + e, at + 2 * e, at + 3 * e, at + 4 * e};

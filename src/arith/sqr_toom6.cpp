@@ -7,8 +7,7 @@
 
 namespace tessarin::detail {
 
-void SquareToom6(Word* r, const Word* a, std::size_t n, Word* work,
-                 const MultiplyCutoffs& cutoffs) {
+void SquareToom6(Word* r, const Word* a, std::size_t n, Word* work, const EngineCutoffs& cutoffs) {
   const std::size_t k = (n + 5) / 6, s = n - 5 * k, e = k + 1, w = 2 * e;
   // 9e words of values, 9w of squares (whose first 2e serve the evaluation
   // first), then the scratch of the squares.
