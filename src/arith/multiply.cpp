@@ -52,11 +52,11 @@ bool TakesToom42(std::size_t an, std::size_t bn, const EngineCutoffs& cutoffs) {
 std::size_t ToomWords(std::size_t parts, bool square) {
   switch (parts) {
     case 6:
-      return square ? 27 : 36;
+      return (square ? kSquareToom6Work : kToom6Work).Words();
     case 4:
-      return square ? 17 : 22;
+      return (square ? kSquareToom4Work : kToom4Work).Words();
     default:
-      return square ? 9 : 12;
+      return (square ? kSquareToom3Work : kToom3Work).Words();
   }
 }
 
@@ -109,8 +109,9 @@ std::size_t ProductScratch(std::size_t an, std::size_t bn, const EngineCutoffs& 
   }
   if (TakesToom42(an, bn, cutoffs)) {
     const std::size_t k = Toom42Piece(an, bn), e = k + 1, sa = an - 3 * k, sb = bn - k;
-    return 12 * e + std::max({BalancedScratch(e, cutoffs), BalancedScratch(k, cutoffs),
-                              ProductScratch(std::max(sa, sb), std::min(sa, sb), cutoffs)});
+    return kToom3Work.Words() * e +  // LayThreePointWork, as Toom-3's
+           std::max({BalancedScratch(e, cutoffs), BalancedScratch(k, cutoffs),
+                     ProductScratch(std::max(sa, sb), std::min(sa, sb), cutoffs)});
   }
   const std::size_t rest = an % bn;  // the last block, shorter than bn
   const std::size_t tail = rest == 0 ? 0 : ProductScratch(bn, rest, cutoffs);

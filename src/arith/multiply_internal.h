@@ -147,6 +147,31 @@ void SquareToom4(Word* r, const Word* a, std::size_t n, Word* scratch,
 void SquareToom6(Word* r, const Word* a, std::size_t n, Word* scratch,
                  const EngineCutoffs& cutoffs);
 
+// The work a Toom step lays out ahead of its products' scratch, in words per
+// word of its pieces' values (e = k + 1): the operands' values at the points
+// other than 0 and infinity, e words each; the products there, 2e each; and
+// the evaluation's own temporary. The steps lay their work out by these, and
+// BalancedScratch, SquareScratch and ProductScratch size it by the same, so
+// the two cannot drift apart; each step ties its points to the values it lays.
+struct ToomWork {
+  std::size_t operands;   // 2 for a product, 1 for a square
+  std::size_t points;     // besides 0 and infinity
+  std::size_t temporary;  // words per e for the evaluation, after the products
+  constexpr std::size_t Values() const { return operands * points; }
+  constexpr std::size_t Products() const { return 2 * points; }
+  constexpr std::size_t Words() const { return Values() + Products() + temporary; }
+};
+
+// Toom-3 and Toom-4.2 (at 1, -1 and 2), Toom-4 (five points, a temporary of
+// 2e after the products), Toom-6 (nine points; its evaluation borrows the
+// products' first 2e), and their squares.
+inline constexpr ToomWork kToom3Work{2, 3, 0};
+inline constexpr ToomWork kToom4Work{2, 5, 2};
+inline constexpr ToomWork kToom6Work{2, 9, 0};
+inline constexpr ToomWork kSquareToom3Work{1, 3, 0};
+inline constexpr ToomWork kSquareToom4Work{1, 5, 2};
+inline constexpr ToomWork kSquareToom6Work{1, 9, 0};
+
 // The Toom evaluations of x, cut in pieces of k words with a top piece of s
 // (0 < s <= k) words. Every value is k + 1 words; a value at a negative point
 // is stored as its magnitude, and the function says whether it is negative.
@@ -156,7 +181,7 @@ bool EvaluateToom3(const Word* x, std::size_t k, std::size_t s, Word* at1, Word*
 
 // The work of a product evaluated at 1, -1 and 2 (Toom-3 and Toom-4.2): the
 // operands' three values of e words each, then their three products of 2e
-// words each, 12e words in all; the products' own scratch follows.
+// words each, kToom3Work.Words() e in all; the products' own scratch follows.
 struct ThreePointWork {
   Word* a1;
   Word* am1;
@@ -171,8 +196,20 @@ struct ThreePointWork {
 };
 
 inline ThreePointWork LayThreePointWork(Word* work, std::size_t e) {
-  return {work,         work + e,     work + 2 * e, work + 3 * e,  work + 4 * e,
-          work + 5 * e, work + 6 * e, work + 8 * e, work + 10 * e, work + 12 * e};
+  constexpr ToomWork kWork = kToom3Work;
+  // Six values, three products and the scratch after them.
+  static_assert(sizeof(ThreePointWork) / sizeof(Word*) == kWork.Values() + kWork.points + 1);
+  Word* const products = work + kWork.Values() * e;
+  return {work,
+          work + e,
+          work + 2 * e,
+          work + 3 * e,
+          work + 4 * e,
+          work + 5 * e,
+          products,
+          products + 2 * e,
+          products + 4 * e,
+          products + kWork.Products() * e + kWork.temporary * e};
 }
 
 // The values of x at the points of Toom-4.
