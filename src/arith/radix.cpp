@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -77,7 +76,9 @@ constexpr std::array<Splitter, sizeof...(B)> MakeSplitters(std::index_sequence<B
   return {&SplitWord<static_cast<unsigned>(B < 2 ? 2 : B)>...};
 }
 
-constexpr auto kSplitters = MakeSplitters(std::make_index_sequence<37>{});
+// Indexed by the base itself, so one entry for each base up to kMaxBase and
+// the unused 0 and 1.
+constexpr auto kSplitters = MakeSplitters(std::make_index_sequence<kMaxBase + 1>{});
 
 // The word packing of one base.
 struct Packing {
@@ -161,10 +162,10 @@ class PowerTable {
   // Builds P(i) if it is not yet built; squares need scratch, which grows if
   // it has to.
   const PowerView& Power(std::size_t i, std::vector<Word>& scratch) {
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(powers_.size()));
+    detail::CheckIndex(i, powers_.size());
     for (; built_ <= i; ++built_) {
       const PowerView& last = powers_[built_ - 1];
-      detail::CheckStep(static_cast<int>(end_ + 2 * last.size), static_cast<int>(capacity_));
+      detail::CheckBound(end_ + 2 * last.size, capacity_);
       Word* square = block_.get() + end_;
       const std::size_t need = detail::SquareScratch(last.size, detail::Usable(cutoffs_));
       if (scratch.size() < need) scratch.resize(need);
@@ -185,7 +186,7 @@ class PowerTable {
 
   // P(i) once built.
   const PowerView& Built(std::size_t i) const {
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(built_));
+    detail::CheckIndex(i, built_);
     return powers_[i];
   }
 
@@ -193,7 +194,7 @@ class PowerTable {
   // divides by is built by then.
   const BigDivisor& Divisor(std::size_t i) {
     if (divisors_.empty()) divisors_.resize(built_);
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(divisors_.size()));
+    detail::CheckIndex(i, divisors_.size());
     if (divisors_[i].normalized.empty())
       divisors_[i] = MakeBigDivisor({Built(i).odd, Built(i).size}, Built(i).zeroWords, cutoffs_);
     return divisors_[i];
@@ -337,7 +338,7 @@ class DigitsReader {
     // highWords + P's words <= WordsFor(n) for P(level) of at most 2^level words.
     const PowerView& power = powers_->Built(level);
     const std::size_t words = WordsFor(n, k_), productWords = highWords + power.size;
-    detail::CheckStep(static_cast<int>(power.zeroWords + productWords), static_cast<int>(words));
+    detail::CheckBound(power.zeroWords + productWords, words);
     std::fill(w, w + power.zeroWords, Word{0});
     if (highWords >= power.size) {
       detail::MultiplyWords(w + power.zeroWords, high, highWords, power.odd, power.size, rest,
@@ -348,7 +349,7 @@ class DigitsReader {
     }
     std::fill(w + power.zeroWords + productWords, w + words, Word{0});
     const Word carry = detail::AddLonger(w, w, words, low, lowWords);
-    detail::CheckStep(static_cast<int>(carry), 0);  // the sum is below base^n
+    detail::CheckHolds(carry == 0);  // the sum is below base^n
   }
 
   const Packing& p_;
@@ -414,13 +415,14 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
   const std::size_t k = static_cast<std::size_t>(p.perWord);
   if (width > 0) {
     const std::size_t slots = width / k;
-    assert(slots * k == width && groups.size() <= slots);
+    detail::CheckHolds(slots * k == width);
+    detail::CheckBound(groups.size(), slots);
     std::fill(out, out + (slots - groups.size()) * k, DigitValue{0});
     DigitValue* at = out + (slots - groups.size()) * k;
     for (std::size_t i = groups.size(); i-- > 0; at += k) WriteGroup(groups[i], p, true, at);
     return width;
   }
-  assert(!groups.empty());
+  detail::CheckHolds(!groups.empty());
   std::size_t count = WriteGroup(groups.back(), p, false, out);
   for (std::size_t i = groups.size() - 1; i-- > 0; count += k) {
     WriteGroup(groups[i], p, true, out + count);
@@ -439,7 +441,7 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
   // wrong number of digits, or by words at quadratic cost.
   const std::size_t bound =
       level < 0 ? 1 : 2 * powers.Built(static_cast<std::size_t>(level)).Words();
-  detail::CheckStep(static_cast<int>(y.words.size()), static_cast<int>(bound));
+  detail::CheckBound(y.words.size(), bound);
   if (level < 0 || y.words.size() <= cutoffs.toDigitsSplit) {
     return NaturalToDigitsByWords(y, p, width, scratch, out);
   }
@@ -495,7 +497,7 @@ void PadTo(std::size_t width, std::vector<DigitValue>& digits) {
 
 void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural& value,
                      const RadixCutoffs& cutoffs) {
-  assert(base >= 2 && base <= 36);
+  detail::CheckHolds(base >= 2 && base <= kMaxBase);
   if (IsPowerOfTwo(base)) {
     detail::DigitsToNaturalByBits(digits, static_cast<unsigned>(std::countr_zero(base)), value);
     return;
@@ -524,7 +526,7 @@ std::size_t DigitBound(const Natural& value, unsigned base) {
 
 std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
                         const RadixCutoffs& cutoffs) {
-  assert(base >= 2 && base <= 36);
+  detail::CheckHolds(base >= 2 && base <= kMaxBase);
   if (IsPowerOfTwo(base)) {
     return detail::NaturalToDigitsByBits(value, static_cast<unsigned>(std::countr_zero(base)), out);
   }
