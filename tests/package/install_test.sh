@@ -224,7 +224,10 @@ $info"
 $(diff "$scratch/licence" "$source/LICENSE")"
     if [[ $expect_program == 1 ]]; then
       check_program "$root/usr/bin/tessarin"
-      title=$(printf 'ff\n16\n10\n' | "$root/usr/bin/tessarin" | grep -m1 '^Tessarin ')
+      # The whole output is read first: a reader that quits at its first match
+      # would leave the program a broken pipe, and it ends with 1 on one.
+      output=$(printf 'ff\n16\n10\n' | "$root/usr/bin/tessarin")
+      title=$(grep -m1 '^Tessarin ' <<<"$output")
       [[ $title == "Tessarin $version" ]] || fail "the program says '$title', the package $version"
       # Linked as the distribution links: against its shared C library, with
       # the dependencies that the binary's own needs give.
