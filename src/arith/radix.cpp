@@ -19,6 +19,7 @@
 #include "arith/multiply_internal.h"
 #include "arith/radix_internal.h"
 #include "arith/words_internal.h"
+#include "base/uninitialized.h"
 
 #include <algorithm>
 #include <array>
@@ -152,7 +153,7 @@ class PowerTable {
  public:
   PowerTable(const Packing& packing, std::size_t capacity, const EngineCutoffs& cutoffs)
       : cutoffs_(cutoffs), capacity_(std::max<std::size_t>(capacity, 1)) {
-    block_ = std::make_unique_for_overwrite<Word[]>(capacity_);
+    block_ = MakeUninitializedArray<Word>(capacity_);
     block_[0] = packing.bigBase;
     powers_[0] = {block_.get(), 1, 0};
     built_ = 1;
