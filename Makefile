@@ -50,19 +50,29 @@ test:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # --- Benchmarks ---------------------------------------------------------------
-# In a Release build of their own: ConvertNumber in process, the products and
-# divisions beside GMP's, then the whole program against its peers
-# (bench/compare.py).
+# In a Release build of their own, against two GMP peers: the distribution's,
+# and one built once from Debian's source package of it for this processor
+# (scripts/tuned_gmp.py, into build-bench/gmp-tuned). ConvertNumber in
+# process, the products and divisions beside each GMP's, then the whole
+# program against its peers (bench/compare.py).
+TUNED_GMP = build-bench/gmp-tuned
+
 bench:
 	@$(DEPS) bench
+	JOBS=$(JOBS) scripts/tuned_gmp.py $(TUNED_GMP)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_BENCH=ON \
-	  -DTESSARIN_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	  -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_TUNED_GMP=$(abspath $(TUNED_GMP))/prefix $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
-	./build-bench/bench/tessarin_convert_bench
+	@echo "=== Kernels against the distribution's GMP"
 	./build-bench/bench/tessarin_kernels_bench --benchmark_repetitions=15 \
 	  --benchmark_report_aggregates_only=true
-	python3 bench/compare.py --program build-bench/tessarin --peer build-bench/bench/gmp_peer \
-	  --spawn build-bench/bench/spawn
+	@echo "=== Kernels against GMP built for $$(cat $(TUNED_GMP)/core)"
+	./build-bench/bench/tessarin_kernels_bench_tuned --benchmark_repetitions=15 \
+	  --benchmark_report_aggregates_only=true
+	python3 bench/compare.py --program build-bench/tessarin --spawn build-bench/bench/spawn \
+	  --peer build-bench/bench/gmp_peer --tuned-peer build-bench/bench/gmp_peer_tuned \
+	  --tuned-core $(TUNED_GMP)/core --convert-bench build-bench/bench/tessarin_convert_bench \
+	  --convert-bench-tuned build-bench/bench/tessarin_convert_bench_tuned
 
 # --- Fuzzing ------------------------------------------------------------------
 fuzz:

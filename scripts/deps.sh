@@ -9,7 +9,8 @@
 #            the Makefile stops there), and the package group
 #   package  make package: dpkg's build tools
 #   bench    make bench: Google Benchmark, GMP, Python, and lld (the program
-#            is timed as it links in its start-up order)
+#            is timed as it links in its start-up order); dpkg-source and m4
+#            to build GMP for this processor from Debian's source package
 #   fuzz     make fuzz and the sanitizer build: clang with its sanitizer and
 #            fuzzer runtime
 #   picture  make screenshot: an X server without a screen, xterm, xdotool,
@@ -79,8 +80,11 @@ group_bench=(
   "/usr/include/benchmark/benchmark.h libbenchmark-dev"
   "/usr/include/gmpxx.h libgmp-dev"
   "cc gcc"
-  "python3 python3"
+  "/usr/bin/python3 python3"
   "ld.lld lld"
+  "dpkg-source dpkg-dev"
+  "m4 m4"
+  "make make"
 )
 group_fuzz=(
   "clang++ clang"
