@@ -48,12 +48,12 @@ constexpr std::size_t kStackWords = 256;
 
 }  // namespace
 
-BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs) {
+BigDivisor MakeBigDivisor(const Natural& divisor, const EngineCutoffs& cutoffs) {
   return MakeBigDivisor(divisor.words, 0, cutoffs);
 }
 
 BigDivisor MakeBigDivisor(std::span<const Word> w, std::size_t zeroWords,
-                          const MultiplyCutoffs& cutoffs) {
+                          const EngineCutoffs& cutoffs) {
   assert(!w.empty() && w.back() != 0);
   BigDivisor d;
   d.cutoffs = cutoffs;

@@ -38,7 +38,7 @@ void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, const Word* middle
 }
 
 void MultiplyKaratsuba(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                       const MultiplyCutoffs& cutoffs) {
+                       const EngineCutoffs& cutoffs) {
   const std::size_t low = n - n / 2, high = n / 2;  // low >= high
   Word* middle = scratch;
   Word* da = scratch + 2 * low;
@@ -55,7 +55,7 @@ void MultiplyKaratsuba(Word* r, const Word* a, const Word* b, std::size_t n, Wor
 // Both operands are split at h = an - an / 2, so that only the high part of b
 // is short.
 void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                            Word* scratch, const MultiplyCutoffs& cutoffs) {
+                            Word* scratch, const EngineCutoffs& cutoffs) {
   const std::size_t h = an - an / 2, aHigh = an - h, bHigh = bn - h;
   Word* middle = scratch;
   Word* da = scratch + 2 * h;

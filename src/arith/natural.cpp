@@ -55,7 +55,8 @@ void Add(const Natural& a, const Natural& b, Natural& sum) {
   std::vector<Word> words(longer.words.size() + 1);
   words.back() = detail::AddLonger(words.data(), longer.words.data(), longer.words.size(),
                                    shorter.words.data(), shorter.words.size());
-  detail::SetWords(sum, std::move(words));
+  sum.words = std::move(words);
+  Trim(sum);
 }
 
 void Subtract(const Natural& a, const Natural& b, Natural& difference) {
@@ -63,7 +64,8 @@ void Subtract(const Natural& a, const Natural& b, Natural& difference) {
   std::vector<Word> words(a.words.size());
   detail::SubtractLonger(words.data(), a.words.data(), a.words.size(), b.words.data(),
                          b.words.size());
-  detail::SetWords(difference, std::move(words));
+  difference.words = std::move(words);
+  Trim(difference);
 }
 
 }  // namespace tessarin

@@ -108,7 +108,7 @@ std::size_t PowerBlockWords(const Packing& p, std::size_t top) {
 // would pass it is a fault.
 class PowerTable {
  public:
-  PowerTable(const Packing& packing, std::size_t capacity, const MultiplyCutoffs& cutoffs)
+  PowerTable(const Packing& packing, std::size_t capacity, const EngineCutoffs& cutoffs)
       : cutoffs_(cutoffs), capacity_(std::max<std::size_t>(capacity, 1)) {
     block_ = std::make_unique_for_overwrite<Word[]>(capacity_);
     block_[0] = packing.bigBase;
@@ -138,7 +138,7 @@ class PowerTable {
 
   // The scratch that squaring a power of the given words takes: a first
   // guess from a bound on the largest square's operand, which Power checks.
-  static std::size_t SquareBound(std::size_t words, const MultiplyCutoffs& cutoffs) {
+  static std::size_t SquareBound(std::size_t words, const EngineCutoffs& cutoffs) {
     return detail::SquareScratch(words, detail::Usable(cutoffs));
   }
 
@@ -159,7 +159,7 @@ class PowerTable {
   }
 
  private:
-  MultiplyCutoffs cutoffs_;
+  EngineCutoffs cutoffs_;
   std::size_t capacity_;
   std::size_t built_ = 0;
   std::size_t end_ = 0;  // words of the block in use
@@ -313,7 +313,7 @@ class DigitsReader {
   const Packing& p_;
   std::size_t k_;
   RadixCutoffs cutoffs_;
-  MultiplyCutoffs usable_;
+  EngineCutoffs usable_;
   std::optional<PowerTable> powers_;  // when the digits split
   std::vector<Word> stack_;
 };

@@ -27,7 +27,7 @@ struct RadixCutoffs {
   // Words: larger numbers are divided by a power; a whole number, whose
   // powers are yet to be built, only from twice this.
   std::size_t toDigitsSplit = 20;
-  MultiplyCutoffs multiply;
+  EngineCutoffs multiply;
 };
 
 // value = the number written by digits in base (2 to 36), each digit below the

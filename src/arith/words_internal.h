@@ -6,9 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <vector>
 
-#include "arith/natural.h"
+#include "arith/word.h"
 #include "base/stop.h"
 
 namespace tessarin::detail {
@@ -173,12 +172,6 @@ inline Word DivideStep(Word u1, Word u0, Word d, Word v, Word& remainder) {
   }
   remainder = r;
   return q1;
-}
-
-// x = words with its leading zero words dropped.
-inline void SetWords(Natural& x, std::vector<Word>&& words) {
-  x.words = std::move(words);
-  x.words.resize(TrimmedSize(x.words.data(), x.words.size()));
 }
 
 }  // namespace tessarin::detail

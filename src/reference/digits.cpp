@@ -16,7 +16,7 @@
 //    made once per call;
 //  - the power's counter text only tells when the exponent is reached, so the
 //    passes are counted in a machine word.
-#include "arith/digits.h"
+#include "reference/digits.h"
 
 #include <algorithm>
 #include <array>
