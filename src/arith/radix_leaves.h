@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "arith/natural.h"
+#include "arith/word.h"
 #include "arith/radix.h"
 
 namespace tessarin::detail {
