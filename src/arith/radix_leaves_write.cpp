@@ -1,7 +1,10 @@
 // Words into digits by fixed-point fractions: the digits of m < N = B^c are
 // those of the fraction m / N, which multiplying by B moves out of the word
 // one at a time. So a leaf takes one multiplication per step (two digits a
-// step, B^2 at a time), and no division.
+// step, B^2 at a time, their pair read from a table of the base), and no
+// division. Many leaves are written in a row, so it is the multiplications
+// and stores in flight that count, not the chain of one leaf's steps: four
+// digits a step, split by a division by B^2, measured a third slower.
 //
 // Why it is exact. Let f = m 2^64 / N + e be an integer, 0 <= e and e N <
 // 2^64. For any j <= c write m = D B^(c - j) + r, D the first j digits and
@@ -82,12 +85,14 @@ constexpr FractionScale ScaleFor(Word n) {
   return scale;
 }
 
-// The two digits of each value below 100, most significant first: decimal,
-// the common answer, takes them from a table rather than splitting them.
-constexpr std::array<std::array<DigitValue, 2>, 100> kDecimalPairs = [] {
-  std::array<std::array<DigitValue, 2>, 100> pairs{};
-  for (unsigned v = 0; v < 100; ++v) {
-    pairs[v] = {static_cast<DigitValue>(v / 10), static_cast<DigitValue>(v % 10)};
+// The two digits of each value below B^2, most significant first: a table
+// in place of the division that would split them. Only the table of the base
+// in use is read, a page or two.
+template <unsigned B>
+constexpr std::array<std::array<DigitValue, 2>, B * B> kPairs = [] {
+  std::array<std::array<DigitValue, 2>, B * B> pairs{};
+  for (unsigned v = 0; v < B * B; ++v) {
+    pairs[v] = {static_cast<DigitValue>(v / B), static_cast<DigitValue>(v % B)};
   }
   return pairs;
 }();
@@ -95,13 +100,7 @@ constexpr std::array<std::array<DigitValue, 2>, 100> kDecimalPairs = [] {
 // The two digits of v < B^2.
 template <unsigned B>
 inline void WritePair(Word v, DigitValue* out) {
-  if constexpr (B == 10) {
-    std::memcpy(out, kDecimalPairs[v].data(), 2);
-  } else {
-    const auto x = static_cast<unsigned>(v);  // narrow, so the division by B is cheap
-    out[0] = static_cast<DigitValue>(x / B);
-    out[1] = static_cast<DigitValue>(x % B);
-  }
+  std::memcpy(out, kPairs<B>[v].data(), 2);
 }
 
 // The c digits of m < B^c.
