@@ -18,6 +18,7 @@
 
 #include "arith/multiply_internal.h"
 #include "arith/radix_internal.h"
+#include "arith/radix_leaves.h"
 #include "arith/words_internal.h"
 #include "base/uninitialized.h"
 
@@ -36,50 +37,6 @@ namespace {
 bool IsPowerOfTwo(unsigned base) {
   return std::has_single_bit(base);
 }
-
-// The two digits of each value below B^2, most significant first.
-template <unsigned B>
-constexpr std::array<std::array<DigitValue, 2>, B * B> MakeDigitPairs() {
-  std::array<std::array<DigitValue, 2>, B * B> pairs{};
-  for (unsigned v = 0; v < B * B; ++v) {
-    pairs[v] = {static_cast<DigitValue>(v / B), static_cast<DigitValue>(v % B)};
-  }
-  return pairs;
-}
-
-template <unsigned B>
-constexpr auto kDigitPairs = MakeDigitPairs<B>();
-
-// Splits w < base^count into count digits, most significant first. One
-// instance per base, so that the divisions are by a constant. The splitting
-// waits on the divisions' multiplications, so decimal, the common target,
-// takes two digits a division from a table of pairs. Tables for every base
-// raised each run's peak memory by some 150 KiB, for a gain of 1 %.
-template <unsigned B>
-void SplitWord(Word w, int count, DigitValue* out) {
-  int i = count;
-  if constexpr (B == 10) {
-    for (; i >= 2; i -= 2) {
-      std::memcpy(out + i - 2, kDigitPairs<B>[w % (B * B)].data(), 2);
-      w /= B * B;
-    }
-  }
-  for (; i-- > 0;) {
-    out[i] = static_cast<DigitValue>(w % B);
-    w /= B;
-  }
-}
-
-using Splitter = void (*)(Word, int, DigitValue*);
-
-template <std::size_t... B>
-constexpr std::array<Splitter, sizeof...(B)> MakeSplitters(std::index_sequence<B...>) {
-  return {&SplitWord<static_cast<unsigned>(B < 2 ? 2 : B)>...};
-}
-
-// Indexed by the base itself, so one entry for each base up to kMaxBase and
-// the unused 0 and 1.
-constexpr auto kSplitters = MakeSplitters(std::make_index_sequence<kMaxBase + 1>{});
 
 // The word packing of one base.
 struct Packing {
@@ -376,20 +333,6 @@ struct RadixScratch {
   std::vector<Word> groups;
 };
 
-// Writes the word y < base^k as digits: exactly k when padded, else without
-// leading zeros (y > 0). Returns the count.
-std::size_t WriteGroup(Word y, const Packing& p, bool padded, DigitValue* out) {
-  const Splitter split = kSplitters[p.base];
-  if (padded) {
-    split(y, p.perWord, out);
-    return static_cast<std::size_t>(p.perWord);
-  }
-  int count = 0;
-  for (Word rest = y; rest; rest /= p.base) ++count;
-  split(y, count, out);
-  return static_cast<std::size_t>(count);
-}
-
 // Word by word: groups from the low end by repeated division by base^k.
 // width 0: normal form of y > 0; otherwise exactly width digits (a multiple of
 // k, with y below base^width). Returns the count. Cost: O(n^2) word steps.
@@ -419,16 +362,13 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
     detail::CheckHolds(slots * k == width);
     detail::CheckBound(groups.size(), slots);
     std::fill(out, out + (slots - groups.size()) * k, DigitValue{0});
-    DigitValue* at = out + (slots - groups.size()) * k;
-    for (std::size_t i = groups.size(); i-- > 0; at += k) WriteGroup(groups[i], p, true, at);
+    detail::WriteLeaves(groups.data(), groups.size(), p.base, out + (slots - groups.size()) * k);
     return width;
   }
   detail::CheckHolds(!groups.empty());
-  std::size_t count = WriteGroup(groups.back(), p, false, out);
-  for (std::size_t i = groups.size() - 1; i-- > 0; count += k) {
-    WriteGroup(groups[i], p, true, out + count);
-  }
-  return count;
+  const std::size_t count = detail::WriteLeafTrimmed(groups.back(), p.base, out);
+  detail::WriteLeaves(groups.data(), groups.size() - 1, p.base, out + count);
+  return count + (groups.size() - 1) * k;
 }
 
 // y < P(level + 1); level -1 means y < P(0). Padded: exactly k 2^(level+1)
