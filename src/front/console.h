@@ -5,6 +5,7 @@
 // terminal as it found it.
 //
 // Where its parts live: printing, colours and the line-fit rule in screen;
+// every escape sequence sent, in escape_sequences.h;
 // the item rules in item_parser; the editor's keys and redrawing in
 // line_editor; reading a typed line (the editor's loop, the terminal's line
 // mode, the key wait) in line_reader; redirected lines in line_source; the

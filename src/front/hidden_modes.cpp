@@ -49,7 +49,7 @@ void RunOption(Console& console, const std::string& cmd, const std::string& code
   } else if (cmd == "/DECODE") {
     RunConversionMode(console, "String to decode : ", "10", "36", " decoded is ", answers);
   } else if (cmd == "/SHOWCODE") {
-    console.PrintLine("The Code is TARVIK = " + code + ".");
+    console.PrintLine(std::string("The Code is ") + kCodeVariable + " = " + code + ".");
   }
 }
 
@@ -58,7 +58,7 @@ void RunOption(Console& console, const std::string& cmd, const std::string& code
 void HandleCommandLine(Console& console, const std::string& cmd, const std::string& expected,
                        Answers& answers) {
   if (cmd.empty() || cmd[0] != '/') return;
-  const std::optional<std::string> given = CodeLine(std::getenv("TARVIK"));
+  const std::optional<std::string> given = CodeLine(std::getenv(kCodeVariable));
   if (given && CodesMatch(*given, expected)) {
     RunOption(console, cmd, expected, answers);
     console.EndProgram();

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "front/descriptors_posix.h"
+#include "front/escape_sequences.h"
 #include "front/terminal_posix.h"
 
 namespace tessarin::terminal {
@@ -35,7 +36,6 @@ struct State {
 State state;
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr std::string_view kReset = "\x1b[0m";
 
 void Report(char event) {
   if (state.pipe_write < 0) return;
@@ -52,7 +52,7 @@ void Report(char event) {
 void WriteResetNow(int fd) {
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
-  ssize_t ignored = write(fd, kReset.data(), kReset.size());
+  ssize_t ignored = write(fd, escape::kResetAttributes.data(), escape::kResetAttributes.size());
   (void)ignored;
   fcntl(fd, F_SETFL, flags);
 }
@@ -198,7 +198,8 @@ void FailOutput() {
 void FailInput() {
   const int error = errno;
   if (state.attribute_fd >= 0) {
-    ssize_t ignored = write(state.attribute_fd, kReset.data(), kReset.size());
+    ssize_t ignored =
+        write(state.attribute_fd, escape::kResetAttributes.data(), escape::kResetAttributes.size());
     (void)ignored;  // the line on standard error is what matters
     state.attribute_fd = -1;
   }
