@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "front/access_code.h"
+#include "front/dialogue_style.h"
 #include "front/title.h"
 
 namespace tessarin {
@@ -13,9 +14,9 @@ namespace {
 void AskString(Console& console, const char* prompt, bool decimalOnly, Answers& answers) {
   int valid = 0;
   while (valid != 1) {
-    console.SetColor(kLightGrey);
+    console.SetColor(kPlainColor);
     console.PrintText(prompt);
-    console.SetColor(kLightBlue);
+    console.SetColor(kNumberColor);
     const std::optional<std::string> item = console.ReadItem();
     if (!item) continue;
     answers.Num = UpperCase(std::move(*item));
@@ -32,14 +33,7 @@ void RunConversionMode(Console& console, const char* prompt, const char* base, c
   AskString(console, prompt, std::string_view(base) == "10", answers);
   std::string result;
   ConvertNumber(answers.Num, base, toBase, result);
-  console.SetColor(kLightBlue);
-  console.PrintText(answers.Num);
-  console.SetColor(kLightGrey);
-  console.PrintText(said);
-  console.SetColor(kLightRed);
-  console.PrintText(result);
-  console.SetColor(kLightGrey);
-  console.PrintLine(".");
+  PrintResultLine(console, {{kNumberColor, answers.Num}, {kPlainColor, said}}, result);
 }
 
 void RunOption(Console& console, const std::string& cmd, const std::string& code,
