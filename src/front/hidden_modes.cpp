@@ -21,10 +21,7 @@ void AskString(Console& console, const char* prompt, bool decimalOnly, Answers& 
     if (!item) continue;
     answers.Num = UpperCase(std::move(*item));
     ValidateField("Num", answers, valid);
-    if (valid == 1 && decimalOnly) {
-      const Answers decimal{answers.Num, "10", "", "", 0};
-      ValidateField("Base", decimal, valid);
-    }
+    if (valid == 1 && decimalOnly && !FitsDecimal(answers.Num)) valid = 0;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "convert/convert.h"
 #include "front/access_code.h"
+#include "front/command_tail.h"
 #include "front/dialogue_style.h"
 #include "front/hidden_modes.h"
 #include "front/title.h"
