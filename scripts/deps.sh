@@ -184,7 +184,12 @@ for package in "${missing[@]}"; do
     *) installed+=("$package") ;;
   esac
 done
-for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*://p' | sort -u); do
+archs=()
+for package in "${missing[@]}"; do
+  [[ $package == *:* ]] || continue
+  [[ " ${archs[*]} " == *" ${package##*:} "* ]] || archs+=("${package##*:}")
+done
+for arch in "${archs[@]}"; do
   # The whole list is read: grep -q quits at its match, and dpkg would then
   # end with a broken pipe, which pipefail takes for a failure.
   if ! grep -qx "$arch" <<<"$(dpkg --print-foreign-architectures)"; then
