@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "base/stop.h"
+#include "base/uninitialized.h"
 #include "convert/answer_check.h"
 #include "convert/conversion_input.h"
 #include "convert/convert.h"
@@ -33,7 +34,7 @@ std::size_t DecimalAnswerLength(unsigned base, std::size_t count, bool leadingZe
 
 NumberShape ReadNumber(std::string_view num, unsigned base, Natural& value,
                        const RadixCutoffs& cutoffs) {
-  const auto digits = std::make_unique_for_overwrite<DigitValue[]>(num.size());
+  const auto digits = MakeUninitializedArray<DigitValue>(num.size());
   const std::size_t count = ReadSymbols(num, static_cast<int>(base), digits.get());
   DigitsToNatural({digits.get(), count}, base, value, cutoffs);
   return {count, count > 0 && digits[0] == 0};
@@ -60,7 +61,7 @@ void ConvertWithEngine(const std::string& num, const std::string& base, const st
   const auto from = static_cast<unsigned>(CheckedBase(base));
   const auto to = static_cast<unsigned>(CheckedBase(toBase));
   if (from == 10 && to == 10) {  // checked, and passed on as it is
-    const auto digits = std::make_unique_for_overwrite<DigitValue[]>(num.size());
+    const auto digits = MakeUninitializedArray<DigitValue>(num.size());
     ReadSymbols(num, 10, digits.get());
     result = num;
     return;
