@@ -1,11 +1,13 @@
 // The answer's check by residues. Nothing here uses the word engine: the
 // arithmetic is 64-bit words and one double-word product, written out below.
 //
-// A text is read in chunks of L symbols, L a multiple of 4 with base^L no
+// A text is read in chunks of L symbols, L a multiple of 8 with base^L no
 // more than 2^64, so that a chunk's exact value fits a word: 64 binary
-// digits, 16 decimal or hexadecimal ones, 12 of base 36. A chunk is read 8
-// symbols at a time inside one word (each byte a symbol's value, then pairs,
-// fours and eights combined by multiply-add), and the residues follow by
+// digits, 16 decimal or hexadecimal ones, 8 of base 36. Each eight symbols
+// become their value inside one word (each byte a symbol's value, then
+// pairs, fours and eights combined by multiply-add), or thirty-two at a time
+// by the processor's vector instructions where it has them (symbol_eights.h),
+// and the chunks' values follow from their eights. The residues follow by
 // Horner's rule over the chunks: four chunks a step, their products by the
 // powers base^(L i) summed in a double word and folded once, which keeps one
 // product, not four, on the path from step to step. The primes are 2^k - c
@@ -16,6 +18,8 @@
 #include <bit>
 #include <cstring>
 #include <string>
+
+#include "convert/symbol_eights.h"
 
 namespace tessarin {
 namespace {
@@ -87,6 +91,7 @@ struct Plan {
   unsigned chunk = 0;                    // symbols in a chunk: 8 a + 4 b
   std::uint64_t b1 = 0, b2 = 0, b4 = 0;  // base, base^2, base^4
   std::uint64_t b8 = 0;                  // base^8
+  std::uint64_t b16 = 0, b32 = 0;        // base^16 and base^32, where they fit
   std::array<std::uint64_t, 5> first{};  // base^(chunk i) mod each prime, i = 0 to 4
   std::array<std::uint64_t, 5> second{};
 };
@@ -107,9 +112,11 @@ constexpr Plan MakePlan(unsigned base) {
   plan.b2 = plan.b1 * base;
   plan.b4 = plan.b2 * plan.b2;
   plan.b8 = plan.b4 * plan.b4;
-  // The longest chunk of whole fours whose largest value fits a word.
-  unsigned chunk = 4;
-  while (ChunkFits(base, chunk + 4)) chunk += 4;
+  if (ChunkFits(base, 16)) plan.b16 = plan.b8 * plan.b8;
+  if (ChunkFits(base, 32)) plan.b32 = plan.b16 * plan.b16;
+  // The longest chunk of whole eights whose largest value fits a word.
+  unsigned chunk = 8;
+  while (ChunkFits(base, chunk + 8)) chunk += 8;
   plan.chunk = chunk;
   std::uint64_t first = 1, second = 1;
   for (unsigned i = 0; i < chunk; ++i) {
@@ -130,8 +137,8 @@ constexpr std::array<Plan, 37> kPlans = [] {
   return plans;
 }();
 
-static_assert(kPlans[2].chunk == 64 && kPlans[10].chunk == 16 && kPlans[16].chunk == 16 &&
-              kPlans[36].chunk == 12);
+static_assert(kPlans[2].chunk == 64 && kPlans[3].chunk == 40 && kPlans[10].chunk == 16 &&
+              kPlans[16].chunk == 16 && kPlans[17].chunk == 8 && kPlans[36].chunk == 8);
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighs = 0x8080808080808080u;
@@ -141,13 +148,6 @@ std::uint64_t LoadEight(const char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, 8);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
-std::uint64_t LoadFour(const char* p) {
-  std::uint32_t word;
-  std::memcpy(&word, p, 4);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
   return word;
 }
 
@@ -176,73 +176,130 @@ constexpr std::uint64_t ValueOfEight(std::uint64_t v, const Plan& plan) {
   return (v & 0xFFFFFFFFu) * plan.b4 + (v >> 32);
 }
 
-constexpr std::uint64_t ValueOfFour(std::uint64_t v, const Plan& plan) {
-  v = (v & 0x00FF00FFu) * plan.b1 + ((v >> 8) & 0x00FF00FFu);
-  return (v & 0xFFFFu) * plan.b2 + (v >> 16);
+// The exact value of kCount eights' values, the first the most significant:
+// halves combined by a power that fits (base^(8 m), m = 1, 2 or 4), so that
+// the products of each level are independent of one another.
+template <unsigned kCount>
+std::uint64_t CombineEights(const std::uint64_t* eights, const Plan& plan) {
+  if constexpr (kCount == 1) {
+    return eights[0];
+  } else {
+    constexpr unsigned kLow = kCount > 4 ? 4 : kCount > 2 ? 2 : 1;
+    const std::uint64_t power = kLow == 4 ? plan.b32 : kLow == 2 ? plan.b16 : plan.b8;
+    return CombineEights<kCount - kLow>(eights, plan) * power +
+           CombineEights<kLow>(eights + (kCount - kLow), plan);
+  }
 }
 
-// One chunk's exact value; `bad` gathers the answer's refused bytes when
-// kStrict.
-template <bool kStrict>
+// One chunk's exact value, of kEights eights of symbols; `bad` gathers the
+// answer's refused bytes when kStrict.
+template <bool kStrict, unsigned kEights>
 std::uint64_t ReadChunk(const char* p, const Plan& plan, std::uint64_t& bad) {
-  std::uint64_t value = 0;
-  unsigned i = 0;
-  for (; i + 8 <= plan.chunk; i += 8) {
-    const std::uint64_t chars = LoadEight(p + i);
+  std::uint64_t eights[kEights];
+  for (unsigned i = 0; i < kEights; ++i) {
+    const std::uint64_t chars = LoadEight(p + 8 * i);
     const std::uint64_t values = ByteValues(chars);
     if constexpr (kStrict) bad |= BadBytes(chars, values, static_cast<unsigned>(plan.b1));
-    value = value * plan.b8 + ValueOfEight(values, plan);
+    eights[i] = ValueOfEight(values, plan);
   }
-  if (i < plan.chunk) {
-    const std::uint64_t chars = LoadFour(p + i);
-    const std::uint64_t values = ByteValues(chars);
-    if constexpr (kStrict) {
-      bad |= BadBytes(chars, values, static_cast<unsigned>(plan.b1)) & 0xFFFFFFFFu;
-    }
-    value = value * plan.b4 + ValueOfFour(values, plan);
-  }
-  return value;
+  return CombineEights<kEights>(eights, plan);
+}
+
+// Four chunks' exact values from their 4 kEights eights of symbols, taken 32
+// at a time by the vector instructions.
+template <bool kStrict, unsigned kEights>
+void ReadFourChunks(const char* p, const Plan& plan, std::uint64_t (&chunks)[4],
+                    std::uint64_t& bad) {
+  std::uint64_t eights[4 * kEights];
+  bad |= ReadEightsByVectors(p, kEights, static_cast<unsigned>(plan.b1), kStrict, eights);
+  for (unsigned j = 0; j < 4; ++j) chunks[j] = CombineEights<kEights>(eights + kEights * j, plan);
 }
 
 // Horner's rule over the chunks of symbols (no blanks), in both primes at
-// once. False when kStrict and a byte is refused.
-template <bool kStrict>
-bool ReduceSymbols(std::string_view text, unsigned base, Residues& residues) {
-  const Plan& plan = kPlans[base];
-  const std::size_t chunk = plan.chunk;
+// once, four chunks a step. False when kStrict and a byte is refused.
+template <bool kStrict, unsigned kEights, bool kVectors>
+bool ReduceChunks(std::string_view text, const Plan& plan, Residues& residues) {
+  constexpr std::size_t chunk = 8 * kEights;
   std::uint64_t bad = 0;
   // The first chunk is the short one: its symbols after leading '0's.
   const std::size_t head = text.size() % chunk;
   std::uint64_t first = 0, second = 0;
   if (head != 0) {
-    char padded[64];
+    char padded[chunk];
     std::memset(padded, '0', chunk - head);
     std::memcpy(padded + (chunk - head), text.data(), head);
-    first = second = ReadChunk<kStrict>(padded, plan, bad);
+    first = second = ReadChunk<kStrict, kEights>(padded, plan, bad);
   }
   const char* p = text.data() + head;
   const char* const end = text.data() + text.size();
   const auto& f = plan.first;
   const auto& s = plan.second;
   while (end - p >= static_cast<std::ptrdiff_t>(4 * chunk)) {
-    const std::uint64_t c0 = ReadChunk<kStrict>(p, plan, bad);
-    const std::uint64_t c1 = ReadChunk<kStrict>(p + chunk, plan, bad);
-    const std::uint64_t c2 = ReadChunk<kStrict>(p + 2 * chunk, plan, bad);
-    const std::uint64_t c3 = ReadChunk<kStrict>(p + 3 * chunk, plan, bad);
-    first = kFirst.Fold(Product(first, f[4]) + Product(c0, f[3]) + Product(c1, f[2]) +
-                        Product(c2, f[1]) + c3);
-    second = kSecond.Fold(Product(second, s[4]) + Product(c0, s[3]) + Product(c1, s[2]) +
-                          Product(c2, s[1]) + c3);
+    std::uint64_t c[4];
+    if constexpr (kVectors) {
+      ReadFourChunks<kStrict, kEights>(p, plan, c, bad);
+    } else {
+      for (unsigned j = 0; j < 4; ++j) c[j] = ReadChunk<kStrict, kEights>(p + j * chunk, plan, bad);
+    }
+    // The step's own products first: only the last sum waits for the
+    // residue before.
+    first =
+        kFirst.Fold(((Product(c[0], f[3]) + Product(c[1], f[2])) + (Product(c[2], f[1]) + c[3])) +
+                    Product(first, f[4]));
+    second =
+        kSecond.Fold(((Product(c[0], s[3]) + Product(c[1], s[2])) + (Product(c[2], s[1]) + c[3])) +
+                     Product(second, s[4]));
     p += 4 * chunk;
   }
   for (; p != end; p += chunk) {
-    const std::uint64_t c = ReadChunk<kStrict>(p, plan, bad);
+    const std::uint64_t c = ReadChunk<kStrict, kEights>(p, plan, bad);
     first = kFirst.Fold(Product(first, f[1]) + c);
     second = kSecond.Fold(Product(second, s[1]) + c);
   }
   residues = {kFirst.Reduce(first), kSecond.Reduce(second)};
   return bad == 0;
 }
+
+template <bool kStrict, unsigned kEights>
+bool ReduceInShape(std::string_view text, const Plan& plan, SymbolReader reader,
+                   Residues& residues) {
+  static const bool vectors = HasEightsByVectors();
+  return vectors && reader == SymbolReader::kFastest
+             ? ReduceChunks<kStrict, kEights, true>(text, plan, residues)
+             : ReduceChunks<kStrict, kEights, false>(text, plan, residues);
+}
+
+// ReduceChunks in the shape of base's chunk, each shape with its own loops.
+template <bool kStrict>
+bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Residues& residues) {
+  const Plan& plan = kPlans[base];
+  switch (plan.chunk) {
+    case 64:
+      return ReduceInShape<kStrict, 8>(text, plan, reader, residues);
+    case 40:
+      return ReduceInShape<kStrict, 5>(text, plan, reader, residues);
+    case 32:
+      return ReduceInShape<kStrict, 4>(text, plan, reader, residues);
+    case 24:
+      return ReduceInShape<kStrict, 3>(text, plan, reader, residues);
+    case 16:
+      return ReduceInShape<kStrict, 2>(text, plan, reader, residues);
+    default:
+      return ReduceInShape<kStrict, 1>(text, plan, reader, residues);
+  }
+}
+
+// Every base's chunk has one of the shapes above.
+constexpr bool ShapesCovered() {
+  for (unsigned base = 2; base <= 36; ++base) {
+    const unsigned chunk = kPlans[base].chunk;
+    if (chunk != 64 && chunk != 40 && chunk != 32 && chunk != 24 && chunk != 16 && chunk != 8) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(ShapesCovered());
 
 std::string WithoutBlanks(std::string_view text) {
   std::string symbols;
@@ -255,23 +312,23 @@ std::string WithoutBlanks(std::string_view text) {
 
 }  // namespace
 
-Residues ReduceNumber(std::string_view num, unsigned base) {
+Residues ReduceNumber(std::string_view num, unsigned base, SymbolReader reader) {
   Residues residues;
   if (num.find(' ') != std::string_view::npos) {
-    ReduceSymbols<false>(WithoutBlanks(num), base, residues);
+    ReduceSymbols<false>(WithoutBlanks(num), base, reader, residues);
   } else {
-    ReduceSymbols<false>(num, base, residues);
+    ReduceSymbols<false>(num, base, reader, residues);
   }
   return residues;
 }
 
-bool ReduceAnswer(std::string_view answer, unsigned base, bool blanksAllowed, Residues& residues) {
+bool ReduceAnswer(std::string_view answer, unsigned base, bool blanksAllowed, Residues& residues,
+                  SymbolReader reader) {
   if (blanksAllowed && answer.find(' ') != std::string_view::npos) {
-    const std::string symbols = WithoutBlanks(answer);
-    return ReduceSymbols<true>(symbols, base, residues);
+    return ReduceSymbols<true>(WithoutBlanks(answer), base, reader, residues);
   }
   if (answer.empty() && !blanksAllowed) return false;
-  return ReduceSymbols<true>(answer, base, residues);
+  return ReduceSymbols<true>(answer, base, reader, residues);
 }
 
 void CheckAnswer(std::string_view num, unsigned base, std::string_view answer, unsigned toBase) {
