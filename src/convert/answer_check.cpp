@@ -14,6 +14,7 @@
 // with c small, so a fold is a shift, a mask and a small product.
 #include "convert/answer_check.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -25,24 +26,45 @@ namespace tessarin {
 namespace {
 
 // An unsigned double word. Only what the check needs: the product of two
-// words, sums, and the split at bit k of the fold.
+// words, sums, and its two halves.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr Wide MakeWide(std::uint64_t lo, std::uint64_t hi) {
+  return (static_cast<Wide>(hi) << 64) | lo;
+}
+constexpr std::uint64_t Low(Wide x) {
+  return static_cast<std::uint64_t>(x);
+}
+constexpr std::uint64_t High(Wide x) {
+  return static_cast<std::uint64_t>(x >> 64);
+}
+constexpr Wide Product(std::uint64_t a, std::uint64_t b) {
+  return static_cast<Wide>(a) * b;
+}
+#else
+// For targets without a double-word type.
 struct Wide {
   std::uint64_t lo = 0;
   std::uint64_t hi = 0;
 };
 
+constexpr Wide MakeWide(std::uint64_t lo, std::uint64_t hi) {
+  return {lo, hi};
+}
+constexpr std::uint64_t Low(Wide x) {
+  return x.lo;
+}
+constexpr std::uint64_t High(Wide x) {
+  return x.hi;
+}
+
+// Four products of half words.
 constexpr Wide Product(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-  __extension__ typedef unsigned __int128 Double;
-  const Double p = static_cast<Double>(a) * b;
-  return {static_cast<std::uint64_t>(p), static_cast<std::uint64_t>(p >> 64)};
-#else
-  // Four products of half words, for targets without a double-word type.
   const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
   const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
   const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
   return {(middle << 32) | (p00 & 0xFFFFFFFFu), p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32)};
-#endif
 }
 
 constexpr Wide operator+(Wide a, Wide b) {
@@ -53,6 +75,7 @@ constexpr Wide operator+(Wide a, Wide b) {
 constexpr Wide operator+(Wide a, std::uint64_t b) {
   return a + Wide{b, 0};
 }
+#endif
 
 // p = 2^k - c. A fold maps x below 2^128 to a value below 2^k + 2^17 with
 // the same residue: x = h 2^k + l is l + c h modulo p, applied twice.
@@ -64,12 +87,12 @@ struct Prime {
   constexpr std::uint64_t Fold(Wide x) const {
     // h = x >> k is below 2^(128 - k) (at most 2^67), so c h (c below 2^6)
     // is a double word below 2^73, and so is y.
-    const std::uint64_t hLo = (x.lo >> k) | (x.hi << (64 - k));
-    const std::uint64_t hHi = x.hi >> k;
-    const Wide y = Product(hLo, c) + Wide{x.lo & Mask(), hHi * c};
+    const std::uint64_t hLo = (Low(x) >> k) | (High(x) << (64 - k));
+    const std::uint64_t hHi = High(x) >> k;
+    const Wide y = Product(hLo, c) + MakeWide(Low(x) & Mask(), hHi * c);
     // y >> k is below 2^12, c times it below 2^18.
-    const std::uint64_t h2 = (y.lo >> k) | (y.hi << (64 - k));
-    return (y.lo & Mask()) + h2 * c;
+    const std::uint64_t h2 = (Low(y) >> k) | (High(y) << (64 - k));
+    return (Low(y) & Mask()) + h2 * c;
   }
   constexpr std::uint64_t Reduce(std::uint64_t x) const { return x % Value(); }
   constexpr std::uint64_t MulMod(std::uint64_t a, std::uint64_t b) const {
@@ -98,12 +121,12 @@ struct Plan {
 
 // Whether base^n is at most 2^64, so that n symbols' largest value fits a word.
 constexpr bool ChunkFits(unsigned base, unsigned n) {
-  Wide power{1, 0};
+  Wide power = MakeWide(1, 0);
   for (unsigned i = 0; i < n; ++i) {
-    if (power.hi != 0) return false;  // 2^64 or more, with a factor still to come
-    power = Product(power.lo, base);
+    if (High(power) != 0) return false;  // 2^64 or more, with a factor still to come
+    power = Product(Low(power), base);
   }
-  return power.hi == 0 || (power.hi == 1 && power.lo == 0);
+  return High(power) == 0 || (High(power) == 1 && Low(power) == 0);
 }
 
 constexpr Plan MakePlan(unsigned base) {
@@ -205,16 +228,6 @@ std::uint64_t ReadChunk(const char* p, const Plan& plan, std::uint64_t& bad) {
   return CombineEights<kEights>(eights, plan);
 }
 
-// Four chunks' exact values from their 4 kEights eights of symbols, taken 32
-// at a time by the vector instructions.
-template <bool kStrict, unsigned kEights>
-void ReadFourChunks(const char* p, const Plan& plan, std::uint64_t (&chunks)[4],
-                    std::uint64_t& bad) {
-  std::uint64_t eights[4 * kEights];
-  bad |= ReadEightsByVectors(p, kEights, static_cast<unsigned>(plan.b1), kStrict, eights);
-  for (unsigned j = 0; j < 4; ++j) chunks[j] = CombineEights<kEights>(eights + kEights * j, plan);
-}
-
 // Horner's rule over the chunks of symbols (no blanks), in both primes at
 // once, four chunks a step. False when kStrict and a byte is refused.
 template <bool kStrict, unsigned kEights, bool kVectors>
@@ -234,22 +247,50 @@ bool ReduceChunks(std::string_view text, const Plan& plan, Residues& residues) {
   const char* const end = text.data() + text.size();
   const auto& f = plan.first;
   const auto& s = plan.second;
-  while (end - p >= static_cast<std::ptrdiff_t>(4 * chunk)) {
-    std::uint64_t c[4];
-    if constexpr (kVectors) {
-      ReadFourChunks<kStrict, kEights>(p, plan, c, bad);
-    } else {
-      for (unsigned j = 0; j < 4; ++j) c[j] = ReadChunk<kStrict, kEights>(p + j * chunk, plan, bad);
-    }
-    // The step's own products first: only the last sum waits for the
-    // residue before.
+  // One step of four chunks, the step's own products first: only the last
+  // sum waits for the residue before.
+  const auto step = [&](const std::uint64_t(&c)[4]) {
     first =
         kFirst.Fold(((Product(c[0], f[3]) + Product(c[1], f[2])) + (Product(c[2], f[1]) + c[3])) +
                     Product(first, f[4]));
     second =
         kSecond.Fold(((Product(c[0], s[3]) + Product(c[1], s[2])) + (Product(c[2], s[1]) + c[3])) +
                      Product(second, s[4]));
-    p += 4 * chunk;
+  };
+  constexpr auto kStep = static_cast<std::ptrdiff_t>(4 * chunk);
+  if constexpr (kVectors) {
+    // Up to 64 vectors of symbols a call, 256 eights.
+    constexpr std::size_t kStepsPerCall = 64 / kEights;
+    std::uint64_t eights[4 * kEights * kStepsPerCall];
+    while (end - p >= kStep) {
+      const std::size_t steps =
+          std::min(static_cast<std::size_t>((end - p) / kStep), kStepsPerCall);
+      if constexpr (kEights == 8) {
+        // Binary: the chunks straight from the bits.
+        bad |= ReadBinaryByVectors(p, 4 * steps, kStrict, eights);
+      } else {
+        bad |= ReadEightsByVectors(p, steps * kEights, static_cast<unsigned>(plan.b1), kStrict,
+                                   eights);
+      }
+      for (std::size_t k = 0; k < steps; ++k) {
+        std::uint64_t c[4];
+        for (unsigned j = 0; j < 4; ++j) {
+          if constexpr (kEights == 8) {
+            c[j] = eights[4 * k + j];
+          } else {
+            c[j] = CombineEights<kEights>(eights + kEights * (4 * k + j), plan);
+          }
+        }
+        step(c);
+      }
+      p += static_cast<std::ptrdiff_t>(steps) * kStep;
+    }
+  } else {
+    for (; end - p >= kStep; p += kStep) {
+      std::uint64_t c[4];
+      for (unsigned j = 0; j < 4; ++j) c[j] = ReadChunk<kStrict, kEights>(p + j * chunk, plan, bad);
+      step(c);
+    }
   }
   for (; p != end; p += chunk) {
     const std::uint64_t c = ReadChunk<kStrict, kEights>(p, plan, bad);
@@ -274,7 +315,7 @@ template <bool kStrict>
 bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Residues& residues) {
   const Plan& plan = kPlans[base];
   switch (plan.chunk) {
-    case 64:
+    case 64:  // base 2 alone
       return ReduceInShape<kStrict, 8>(text, plan, reader, residues);
     case 40:
       return ReduceInShape<kStrict, 5>(text, plan, reader, residues);

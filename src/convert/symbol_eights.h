@@ -20,4 +20,10 @@ bool HasEightsByVectors();
 std::uint64_t ReadEightsByVectors(const char* p, std::size_t vectors, unsigned base, bool strict,
                                   std::uint64_t* eights);
 
+// chunks[i] = the value of the binary digits p[64 i..64 i + 64), the first
+// the most significant, for i < count. When strict, returns nonzero if any
+// byte is neither '0' nor '1'; else returns 0.
+std::uint64_t ReadBinaryByVectors(const char* p, std::size_t count, bool strict,
+                                  std::uint64_t* chunks);
+
 }  // namespace tessarin

@@ -13,4 +13,8 @@ std::uint64_t ReadEightsByVectors(const char*, std::size_t, unsigned, bool, std:
   RaiseStop(kInternalError);  // never called where HasEightsByVectors() is false
 }
 
+std::uint64_t ReadBinaryByVectors(const char*, std::size_t, bool, std::uint64_t*) {
+  RaiseStop(kInternalError);  // likewise
+}
+
 }  // namespace tessarin
