@@ -50,19 +50,29 @@ test:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # --- Benchmarks ---------------------------------------------------------------
-# In a Release build of their own: ConvertNumber in process, the products and
-# divisions beside GMP's, then the whole program against its peers
-# (bench/compare.py).
+# In a Release build of their own, against two GMP peers: the distribution's,
+# and one built once from Debian's source package of it for this processor
+# (scripts/tuned_gmp.py, into build-bench/gmp-tuned). ConvertNumber in
+# process, the products and divisions beside each GMP's, then the whole
+# program against its peers (bench/compare.py).
+TUNED_GMP = build-bench/gmp-tuned
+
 bench:
 	@$(DEPS) bench
+	JOBS=$(JOBS) scripts/tuned_gmp.py $(TUNED_GMP)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_BENCH=ON \
-	  -DTESSARIN_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	  -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_TUNED_GMP=$(abspath $(TUNED_GMP))/prefix $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
-	./build-bench/bench/tessarin_convert_bench
+	@echo "=== Kernels against the distribution's GMP"
 	./build-bench/bench/tessarin_kernels_bench --benchmark_repetitions=15 \
 	  --benchmark_report_aggregates_only=true
-	python3 bench/compare.py --program build-bench/tessarin --peer build-bench/bench/gmp_peer \
-	  --spawn build-bench/bench/spawn
+	@echo "=== Kernels against GMP built for $$(cat $(TUNED_GMP)/core)"
+	./build-bench/bench/tessarin_kernels_bench_tuned --benchmark_repetitions=15 \
+	  --benchmark_report_aggregates_only=true
+	python3 bench/compare.py --program build-bench/tessarin --spawn build-bench/bench/spawn \
+	  --peer build-bench/bench/gmp_peer --tuned-peer build-bench/bench/gmp_peer_tuned \
+	  --tuned-core $(TUNED_GMP)/core --convert-bench build-bench/bench/tessarin_convert_bench \
+	  --convert-bench-tuned build-bench/bench/tessarin_convert_bench_tuned
 
 # --- Fuzzing ------------------------------------------------------------------
 fuzz:
@@ -143,3 +153,34 @@ windows-zip: windows
 	groff -man -Tascii -P-cbou doc/tessarin.1 | sed 's/$$/\r/' > $(WINDOWS_BUILD)/zip/tessarin.txt
 	cd $(WINDOWS_BUILD)/zip && python3 -m zipfile -c $(abspath $(WINDOWS_ZIP)) *
 	python3 tests/windows/wine_tests.py zip $(WINDOWS_BUILD) $(WINDOWS_ZIP)
+
+# Linux: the static program for x86-64 and for aarch64, which needs no library
+# of the system and so runs on any distribution, each packed with the manual
+# page, the README and the licence into a tarball with its SHA-256 sum. A
+# program with a program interpreter or a needed library is not packed.
+LINUX_STATIC_BUILD ?= build-linux-static
+LINUX_STATIC_PROCESSORS = x86_64 aarch64
+
+.PHONY: linux-static
+
+linux-static:
+	@$(DEPS) cross
+	for processor in $(LINUX_STATIC_PROCESSORS); do \
+	  tree=$(LINUX_STATIC_BUILD)/$$processor; \
+	  toolchain=; [ $$processor = x86_64 ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/$$processor-linux-gnu.cmake; \
+	  cmake -S . -B $$tree $(GENERATOR) $$toolchain -DCMAKE_BUILD_TYPE=Release \
+	    -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_STATIC=ON $(CMAKE_FLAGS) && \
+	  cmake --build $$tree -j $(JOBS) --target tessarin || exit 1; \
+	  if readelf -lW $$tree/tessarin | grep INTERP >/dev/null || readelf -dW $$tree/tessarin | grep NEEDED >/dev/null; then \
+	    echo "$$tree/tessarin is not static: it needs a program interpreter or a library"; exit 1; fi; \
+	  echo "$$processor: no program interpreter and no needed library (readelf)"; \
+	  name=tessarin-linux-$$processor; \
+	  rm -rf $$tree/$$name $(LINUX_STATIC_BUILD)/$$name.tar.gz*; mkdir -p $$tree/$$name; \
+	  strip=$$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' $$tree/CMakeCache.txt); \
+	  $$strip -o $$tree/$$name/tessarin $$tree/tessarin && \
+	  cp doc/tessarin.1 README.md LICENSE $$tree/$$name/ && \
+	  tar -C $$tree --sort=name --owner=0 --group=0 --numeric-owner -czf \
+	    $(LINUX_STATIC_BUILD)/$$name.tar.gz $$name && \
+	  (cd $(LINUX_STATIC_BUILD) && sha256sum $$name.tar.gz > $$name.tar.gz.sha256) || exit 1; \
+	done
+	cd $(LINUX_STATIC_BUILD) && sha256sum -c *.tar.gz.sha256
