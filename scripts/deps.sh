@@ -1,14 +1,16 @@
-#!/usr/bin/env bash
+#!/bin/sh
 # Installs the Debian packages that a step needs, when they are missing, and
 # does nothing on a machine that has them all.
 #   scripts/deps.sh GROUP...
 # Groups:
 #   run      build and start the program: a C++ compiler and CMake
 #   test     make test: GoogleTest, GMP (the tests' oracle), tmux, strace,
-#            Valgrind, the manual page tools, lintian, and the package group
+#            Valgrind, the manual page tools, lintian, BSD make (to check that
+#            the Makefile stops there), and the package group
 #   package  make package: dpkg's build tools
 #   bench    make bench: Google Benchmark, GMP, Python, and lld (the program
-#            is timed as it links in its start-up order)
+#            is timed as it links in its start-up order); dpkg-source and m4
+#            to build GMP for this processor from Debian's source package
 #   fuzz     make fuzz and the sanitizer build: clang with its sanitizer and
 #            fuzzer runtime
 #   picture  make screenshot: an X server without a screen, xterm, xdotool,
@@ -28,11 +30,21 @@
 # release, so its C library lags the host's, and dpkg installs a library for
 # two architectures only at one version.
 # NO_DEPS=1 skips the step. Installs as root, or through sudo where it exists.
-set -euo pipefail
-
-if [[ ${NO_DEPS:-} == 1 ]]; then
+#
+# Up to the exec below this is POSIX sh, which reads a script one command at
+# a time: with NO_DEPS=1 a make step needs no bash, and without bash the
+# installing says what it needs.
+if [ "${NO_DEPS:-}" = 1 ]; then
   exit 0
 fi
+if [ -z "${BASH_VERSION:-}" ]; then
+  if ! command -v bash >/dev/null 2>&1; then
+    echo "scripts/deps.sh: installing the packages that this step needs takes bash and apt-get, and there is no bash here: install the step's packages with this system's package manager, and set NO_DEPS=1 to skip this step." >&2
+    exit 1
+  fi
+  exec bash "$0" "$@"
+fi
+set -euo pipefail
 
 # Each need: what shows it is there (a command, or a file when it starts
 # with /, a pattern of names), and the package that brings it.
@@ -55,6 +67,7 @@ group_test=(
   "nm binutils"
   "readelf binutils"
   "lintian lintian"
+  "bmake bmake"
 )
 group_package=(
   "dpkg-deb dpkg"
@@ -67,8 +80,11 @@ group_bench=(
   "/usr/include/benchmark/benchmark.h libbenchmark-dev"
   "/usr/include/gmpxx.h libgmp-dev"
   "cc gcc"
-  "python3 python3"
+  "/usr/bin/python3 python3"
   "ld.lld lld"
+  "dpkg-source dpkg-dev"
+  "m4 m4"
+  "make make"
 )
 group_fuzz=(
   "clang++ clang"
@@ -169,7 +185,9 @@ for package in "${missing[@]}"; do
   esac
 done
 for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*://p' | sort -u); do
-  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+  # The whole list is read: grep -q quits at its match, and dpkg would then
+  # end with a broken pipe, which pipefail takes for a failure.
+  if ! grep -qx "$arch" <<<"$(dpkg --print-foreign-architectures)"; then
     "${as_root[@]}" dpkg --add-architecture "$arch"
   fi
 done

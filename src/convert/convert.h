@@ -4,8 +4,8 @@
 //
 // What the program runs: this header (ConvertNumber on the word engine, and
 // ValidateField). The exact paper reference that the tests hold ConvertNumber
-// to, DigitSymbol and ConvertOnPaper, is declared in paper_conversion.h and
-// built as the library tessarin_reference, which the program never links.
+// to, DigitSymbol and ConvertOnPaper, stands above this layer in reference/
+// (the library tessarin_reference), which the program never links.
 #pragma once
 
 #include <string>

@@ -17,8 +17,10 @@
 
 #include "base/stop.h"
 #include "base/uninitialized.h"
+#include "convert/answer_check.h"
 #include "convert/conversion_input.h"
 #include "convert/convert.h"
+#include "convert/fault_injection.h"
 #include "convert/symbols.h"
 
 namespace tessarin {
@@ -75,7 +77,13 @@ void ConvertWithEngine(const std::string& num, const std::string& base, const st
 
 void ConvertNumber(const std::string& num, const std::string& base, const std::string& toBase,
                    std::string& result) {
-  ConvertWithEngine(num, base, toBase, result, RadixCutoffs{});
+  std::string answer;
+  ConvertWithEngine(num, base, toBase, answer, RadixCutoffs{});
+  // The engine has checked both bases by now.
+  const auto to = static_cast<unsigned>(BaseValue(toBase));
+  if constexpr (kFaultInjection) InjectFault(answer, to);
+  CheckAnswer(num, static_cast<unsigned>(BaseValue(base)), answer, to);
+  result = std::move(answer);
 }
 
 }  // namespace tessarin

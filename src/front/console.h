@@ -10,7 +10,9 @@
 // mode, the key wait) in line_reader; redirected lines in line_source; the
 // command tail and upper-casing in command_tail. What differs by platform is
 // behind terminal.h (modes, signals, width), keys.h (reading keys) and
-// descriptors.h (the standard streams), in the *_posix.cpp units here.
+// descriptors.h (the standard streams), in the *_posix.cpp or *_windows.cpp
+// units here; on Windows console_screen_windows also draws the screen's
+// escape sequences with the console's own functions.
 #pragma once
 
 #include <cstdint>

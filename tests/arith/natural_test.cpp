@@ -1,6 +1,7 @@
 // The word engine against GMP, with each cutoff forced low as well as at its
 // default, so that every product and division path runs on small numbers.
 #include "arith/natural.h"
+#include "arith/divide_internal.h"
 #include "arith/words_internal.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ using oracle::ToMpz;
 class NaturalTest : public ::testing::TestWithParam<CutoffCase> {
  protected:
   std::mt19937_64 random_{20240611};
-  const MultiplyCutoffs& cutoffs() const { return GetParam().cutoffs.multiply; }
+  const EngineCutoffs& cutoffs() const { return GetParam().cutoffs.multiply; }
 };
 
 Natural Product(const Natural& a, const Natural& b) {
@@ -280,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Cutoffs, NaturalTest, ::testing::ValuesIn(oracle::Cutof
 // error, never answer.
 struct CorruptionCase {
   std::string name;
-  MultiplyCutoffs cutoffs;
+  EngineCutoffs cutoffs;
   void (*corrupt)(BigDivisor&);
 };
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "arith/digits.h"
 #include "arith/natural.h"
 #include "arith/radix.h"
+#include "reference/digits.h"
 
 namespace tessarin::oracle {
 
