@@ -142,12 +142,15 @@ windows-test: build windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure
 
-# The texts with CR LF line ends, as the platform's own text files have them.
+# The program stripped of its symbols and debugging sections, and the texts
+# with CR LF line ends, as the platform's own text files have them: the
+# README written for Windows users, the licence and the manual page.
 windows-zip: windows
 	rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP)
 	mkdir -p $(WINDOWS_BUILD)/zip
-	cp $(WINDOWS_BUILD)/tessarin.exe $(WINDOWS_BUILD)/zip/
-	sed 's/$$/\r/' README.md > $(WINDOWS_BUILD)/zip/README.txt
+	$$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt) \
+	  -o $(WINDOWS_BUILD)/zip/tessarin.exe $(WINDOWS_BUILD)/tessarin.exe
+	sed 's/$$/\r/' doc/README-windows.txt > $(WINDOWS_BUILD)/zip/README.txt
 	for licence in $(wildcard LICENSE LICENSE.* COPYING); do \
 	  sed 's/$$/\r/' $$licence > $(WINDOWS_BUILD)/zip/LICENSE.txt; done
 	groff -man -Tascii -P-cbou doc/tessarin.1 | sed 's/$$/\r/' > $(WINDOWS_BUILD)/zip/tessarin.txt
