@@ -152,7 +152,7 @@ void BM_LongDivision(benchmark::State& state) {
 
 void Lengths(benchmark::internal::Benchmark* b) {
   b->ArgName("words");
-  for (long n : {8, 16, 24, 32, 48, 64}) b->Arg(n);
+  for (long n : {8, 16, 24, 32, 48, 64, 200, 1000}) b->Arg(n);
 }
 
 BENCHMARK(BM_AddMultiplyRow)->Apply(Lengths);
