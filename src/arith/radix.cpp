@@ -18,12 +18,13 @@
 
 #include "arith/multiply_internal.h"
 #include "arith/radix_internal.h"
+#include "arith/radix_leaves.h"
 #include "arith/words_internal.h"
+#include "base/uninitialized.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -36,48 +37,6 @@ namespace {
 bool IsPowerOfTwo(unsigned base) {
   return std::has_single_bit(base);
 }
-
-// The two digits of each value below B^2, most significant first.
-template <unsigned B>
-constexpr std::array<std::array<DigitValue, 2>, B * B> MakeDigitPairs() {
-  std::array<std::array<DigitValue, 2>, B * B> pairs{};
-  for (unsigned v = 0; v < B * B; ++v) {
-    pairs[v] = {static_cast<DigitValue>(v / B), static_cast<DigitValue>(v % B)};
-  }
-  return pairs;
-}
-
-template <unsigned B>
-constexpr auto kDigitPairs = MakeDigitPairs<B>();
-
-// Splits w < base^count into count digits, most significant first. One
-// instance per base, so that the divisions are by a constant. The splitting
-// waits on the divisions' multiplications, so decimal, the common target,
-// takes two digits a division from a table of pairs. Tables for every base
-// raised each run's peak memory by some 150 KiB, for a gain of 1 %.
-template <unsigned B>
-void SplitWord(Word w, int count, DigitValue* out) {
-  int i = count;
-  if constexpr (B == 10) {
-    for (; i >= 2; i -= 2) {
-      std::memcpy(out + i - 2, kDigitPairs<B>[w % (B * B)].data(), 2);
-      w /= B * B;
-    }
-  }
-  for (; i-- > 0;) {
-    out[i] = static_cast<DigitValue>(w % B);
-    w /= B;
-  }
-}
-
-using Splitter = void (*)(Word, int, DigitValue*);
-
-template <std::size_t... B>
-constexpr std::array<Splitter, sizeof...(B)> MakeSplitters(std::index_sequence<B...>) {
-  return {&SplitWord<static_cast<unsigned>(B < 2 ? 2 : B)>...};
-}
-
-constexpr auto kSplitters = MakeSplitters(std::make_index_sequence<37>{});
 
 // The word packing of one base.
 struct Packing {
@@ -151,7 +110,7 @@ class PowerTable {
  public:
   PowerTable(const Packing& packing, std::size_t capacity, const EngineCutoffs& cutoffs)
       : cutoffs_(cutoffs), capacity_(std::max<std::size_t>(capacity, 1)) {
-    block_ = std::make_unique_for_overwrite<Word[]>(capacity_);
+    block_ = MakeUninitializedArray<Word>(capacity_);
     block_[0] = packing.bigBase;
     powers_[0] = {block_.get(), 1, 0};
     built_ = 1;
@@ -161,10 +120,10 @@ class PowerTable {
   // Builds P(i) if it is not yet built; squares need scratch, which grows if
   // it has to.
   const PowerView& Power(std::size_t i, std::vector<Word>& scratch) {
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(powers_.size()));
+    detail::CheckIndex(i, powers_.size());
     for (; built_ <= i; ++built_) {
       const PowerView& last = powers_[built_ - 1];
-      detail::CheckStep(static_cast<int>(end_ + 2 * last.size), static_cast<int>(capacity_));
+      detail::CheckBound(end_ + 2 * last.size, capacity_);
       Word* square = block_.get() + end_;
       const std::size_t need = detail::SquareScratch(last.size, detail::Usable(cutoffs_));
       if (scratch.size() < need) scratch.resize(need);
@@ -185,7 +144,7 @@ class PowerTable {
 
   // P(i) once built.
   const PowerView& Built(std::size_t i) const {
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(built_));
+    detail::CheckIndex(i, built_);
     return powers_[i];
   }
 
@@ -193,7 +152,7 @@ class PowerTable {
   // divides by is built by then.
   const BigDivisor& Divisor(std::size_t i) {
     if (divisors_.empty()) divisors_.resize(built_);
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(divisors_.size()));
+    detail::CheckIndex(i, divisors_.size());
     if (divisors_[i].normalized.empty())
       divisors_[i] = MakeBigDivisor({Built(i).odd, Built(i).size}, Built(i).zeroWords, cutoffs_);
     return divisors_[i];
@@ -337,7 +296,7 @@ class DigitsReader {
     // highWords + P's words <= WordsFor(n) for P(level) of at most 2^level words.
     const PowerView& power = powers_->Built(level);
     const std::size_t words = WordsFor(n, k_), productWords = highWords + power.size;
-    detail::CheckStep(static_cast<int>(power.zeroWords + productWords), static_cast<int>(words));
+    detail::CheckBound(power.zeroWords + productWords, words);
     std::fill(w, w + power.zeroWords, Word{0});
     if (highWords >= power.size) {
       detail::MultiplyWords(w + power.zeroWords, high, highWords, power.odd, power.size, rest,
@@ -348,7 +307,7 @@ class DigitsReader {
     }
     std::fill(w + power.zeroWords + productWords, w + words, Word{0});
     const Word carry = detail::AddLonger(w, w, words, low, lowWords);
-    detail::CheckStep(static_cast<int>(carry), 0);  // the sum is below base^n
+    detail::CheckHolds(carry == 0);  // the sum is below base^n
   }
 
   const Packing& p_;
@@ -373,20 +332,6 @@ struct RadixScratch {
   std::vector<Word> rest;
   std::vector<Word> groups;
 };
-
-// Writes the word y < base^k as digits: exactly k when padded, else without
-// leading zeros (y > 0). Returns the count.
-std::size_t WriteGroup(Word y, const Packing& p, bool padded, DigitValue* out) {
-  const Splitter split = kSplitters[p.base];
-  if (padded) {
-    split(y, p.perWord, out);
-    return static_cast<std::size_t>(p.perWord);
-  }
-  int count = 0;
-  for (Word rest = y; rest; rest /= p.base) ++count;
-  split(y, count, out);
-  return static_cast<std::size_t>(count);
-}
 
 // Word by word: groups from the low end by repeated division by base^k.
 // width 0: normal form of y > 0; otherwise exactly width digits (a multiple of
@@ -414,18 +359,16 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
   const std::size_t k = static_cast<std::size_t>(p.perWord);
   if (width > 0) {
     const std::size_t slots = width / k;
-    assert(slots * k == width && groups.size() <= slots);
+    detail::CheckHolds(slots * k == width);
+    detail::CheckBound(groups.size(), slots);
     std::fill(out, out + (slots - groups.size()) * k, DigitValue{0});
-    DigitValue* at = out + (slots - groups.size()) * k;
-    for (std::size_t i = groups.size(); i-- > 0; at += k) WriteGroup(groups[i], p, true, at);
+    detail::WriteLeaves(groups.data(), groups.size(), p.base, out + (slots - groups.size()) * k);
     return width;
   }
-  assert(!groups.empty());
-  std::size_t count = WriteGroup(groups.back(), p, false, out);
-  for (std::size_t i = groups.size() - 1; i-- > 0; count += k) {
-    WriteGroup(groups[i], p, true, out + count);
-  }
-  return count;
+  detail::CheckHolds(!groups.empty());
+  const std::size_t count = detail::WriteLeafTrimmed(groups.back(), p.base, out);
+  detail::WriteLeaves(groups.data(), groups.size() - 1, p.base, out + count);
+  return count + (groups.size() - 1) * k;
 }
 
 // y < P(level + 1); level -1 means y < P(0). Padded: exactly k 2^(level+1)
@@ -439,7 +382,7 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
   // wrong number of digits, or by words at quadratic cost.
   const std::size_t bound =
       level < 0 ? 1 : 2 * powers.Built(static_cast<std::size_t>(level)).Words();
-  detail::CheckStep(static_cast<int>(y.words.size()), static_cast<int>(bound));
+  detail::CheckBound(y.words.size(), bound);
   if (level < 0 || y.words.size() <= cutoffs.toDigitsSplit) {
     return NaturalToDigitsByWords(y, p, width, scratch, out);
   }
@@ -495,7 +438,7 @@ void PadTo(std::size_t width, std::vector<DigitValue>& digits) {
 
 void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural& value,
                      const RadixCutoffs& cutoffs) {
-  assert(base >= 2 && base <= 36);
+  detail::CheckHolds(base >= 2 && base <= kMaxBase);
   if (IsPowerOfTwo(base)) {
     detail::DigitsToNaturalByBits(digits, static_cast<unsigned>(std::countr_zero(base)), value);
     return;
@@ -524,7 +467,7 @@ std::size_t DigitBound(const Natural& value, unsigned base) {
 
 std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
                         const RadixCutoffs& cutoffs) {
-  assert(base >= 2 && base <= 36);
+  detail::CheckHolds(base >= 2 && base <= kMaxBase);
   if (IsPowerOfTwo(base)) {
     return detail::NaturalToDigitsByBits(value, static_cast<unsigned>(std::countr_zero(base)), out);
   }
