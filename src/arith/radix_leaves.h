@@ -5,13 +5,18 @@
 
 #include <cstddef>
 
-#include "arith/word.h"
 #include "arith/radix.h"
+#include "arith/word.h"
 
 namespace tessarin::detail {
 
 // k for base (2 to 36).
 int DigitsPerWord(unsigned base);
+
+// w = the value of n digits, most significant first, in (n + k - 1) / k + 1
+// words, the words above the value zero. Cost: n / k multiply-add rows, the
+// longest n / k words.
+void ReadLeaf(const DigitValue* digits, std::size_t n, unsigned base, Word* w);
 
 // Writes groups[n - 1], ..., groups[0], each below base^k, as k digits each,
 // most significant first: n k digits. Cost: about one multiplication per
