@@ -274,18 +274,31 @@ class DigitsReader {
 // sized once for the largest quotient and remainder of its level, so that
 // nothing is allocated past the first node of a level.
 struct RadixScratch {
-  explicit RadixScratch(std::size_t levelCount) : levels(levelCount) {}
+  RadixScratch(std::size_t levelCount, unsigned base, const EngineCutoffs& cutoffs)
+      : levels(levelCount), fractions(base, cutoffs) {}
   std::vector<std::pair<Natural, Natural>> levels;  // sized once: references into it persist
   DivisionScratch division;
   std::vector<Word> rest;
   std::vector<Word> groups;
+  bool byFractions = false;  // the padded leaves, from their width's second
+  detail::LeafFractions fractions;
 };
+
+// Numbers of this many words and more write their padded leaves by
+// fractions, the rest by dividing by base^k: each width's reciprocal pays
+// only over many leaves (measured: 64 words took a tenth longer by
+// fractions, 512 and 1,700 words to base 36 some 8 % less).
+constexpr std::size_t kLeafFractionWords = 256;
 
 // Word by word: groups from the low end by repeated division by base^k.
 // width 0: normal form of y > 0; otherwise exactly width digits (a multiple of
 // k, with y below base^width). Returns the count. Cost: O(n^2) word steps.
 std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size_t width,
                                    RadixScratch& scratch, DigitValue* out) {
+  if (width > 0 && scratch.byFractions && scratch.fractions.Ready(width)) {
+    scratch.fractions.Write(y, width, out);
+    return width;
+  }
   auto& rest = scratch.rest;
   rest.assign(y.words.begin(), y.words.end());
   auto& groups = scratch.groups;
@@ -428,7 +441,7 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
   // splits below it share: up to twice the cutoff, writing by words costs
   // less (measured).
   if (words <= 2 * cutoffs.toDigitsSplit) {
-    RadixScratch scratch(0);
+    RadixScratch scratch(0, base, cutoffs.multiply);
     return NaturalToDigitsByWords(value, p, 0, scratch, out);
   }
   // The top level: the largest P(i) not above the value, so the value < P(i)^2.
@@ -447,7 +460,8 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
       level = static_cast<int>(next);
     }
   }
-  RadixScratch scratch(static_cast<std::size_t>(level + 1));
+  RadixScratch scratch(static_cast<std::size_t>(level + 1), base, cutoffs.multiply);
+  scratch.byFractions = words >= kLeafFractionWords;
   return NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, scratch, out);
 }
 
