@@ -14,12 +14,13 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_FUZZ=ON \
 cmake --build "$build" -j "$(nproc)"
 
 # target  longest input: a reader's input repeats its first half to pass the text
-# limit; the paper
-# reference costs the cube of the number's length.
+# limit; the paper reference costs the cube of the number's length; the engine
+# against GMP takes numbers of up to 32,767 symbols and a header.
 targets=(
   "answer_reader 8192"
   "conversion 320"
   "digits 4096"
+  "engine 32800"
 )
 
 rm -rf "$build/findings"

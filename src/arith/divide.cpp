@@ -4,7 +4,6 @@
 // divided recursively (down to long division) or by Barrett steps.
 #include <algorithm>
 #include <bit>
-#include <cassert>
 
 #include "arith/divide_internal.h"
 #include "arith/multiply_internal.h"
@@ -54,7 +53,7 @@ BigDivisor MakeBigDivisor(const Natural& divisor, const EngineCutoffs& cutoffs) 
 
 BigDivisor MakeBigDivisor(std::span<const Word> w, std::size_t zeroWords,
                           const EngineCutoffs& cutoffs) {
-  assert(!w.empty() && w.back() != 0);
+  detail::CheckHolds(!w.empty() && w.back() != 0);
   BigDivisor d;
   d.cutoffs = cutoffs;
   while (w[d.zeroWords] == 0) ++d.zeroWords;

@@ -5,7 +5,6 @@
 // recursion's deepest path, or take the caller's. Unbalanced products are cut
 // into balanced blocks.
 #include <algorithm>
-#include <cassert>
 #include <vector>
 
 #include "arith/multiply_internal.h"
@@ -171,7 +170,7 @@ void MultiplyUnbalanced(Word* r, const Word* a, std::size_t an, const Word* b, s
 
 void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
                    Word* scratch, const EngineCutoffs& given) {
-  assert(an >= bn && bn >= 1);
+  CheckHolds(an >= bn && bn >= 1);
   const EngineCutoffs cutoffs = Usable(given);
   if (bn < cutoffs.karatsuba) {
     MultiplySchoolbook(r, a, an, b, bn);

@@ -12,6 +12,7 @@
 
 #include "arith/cutoffs.h"
 #include "arith/word.h"
+#include "base/uninitialized.h"
 
 namespace tessarin::detail {
 
@@ -20,7 +21,7 @@ namespace tessarin::detail {
 class Scratch {
  public:
   explicit Scratch(std::size_t words) {
-    if (words > local_.size()) heap_ = std::make_unique_for_overwrite<Word[]>(words);
+    if (words > local_.size()) heap_ = MakeUninitializedArray<Word>(words);
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;

@@ -20,11 +20,11 @@
 #include "arith/radix_internal.h"
 #include "arith/radix_leaves.h"
 #include "arith/words_internal.h"
+#include "base/uninitialized.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -106,7 +106,7 @@ class PowerTable {
  public:
   PowerTable(const Packing& packing, std::size_t capacity, const EngineCutoffs& cutoffs)
       : cutoffs_(cutoffs), capacity_(std::max<std::size_t>(capacity, 1)) {
-    block_ = std::make_unique_for_overwrite<Word[]>(capacity_);
+    block_ = MakeUninitializedArray<Word>(capacity_);
     block_[0] = packing.bigBase;
     powers_[0] = {block_.get(), 1, 0};
     built_ = 1;
@@ -116,10 +116,10 @@ class PowerTable {
   // Builds P(i) if it is not yet built; squares need scratch, which grows if
   // it has to.
   const PowerView& Power(std::size_t i, std::vector<Word>& scratch) {
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(powers_.size()));
+    detail::CheckIndex(i, powers_.size());
     for (; built_ <= i; ++built_) {
       const PowerView& last = powers_[built_ - 1];
-      detail::CheckStep(static_cast<int>(end_ + 2 * last.size), static_cast<int>(capacity_));
+      detail::CheckBound(end_ + 2 * last.size, capacity_);
       Word* square = block_.get() + end_;
       const std::size_t need = detail::SquareScratch(last.size, detail::Usable(cutoffs_));
       if (scratch.size() < need) scratch.resize(need);
@@ -140,7 +140,7 @@ class PowerTable {
 
   // P(i) once built.
   const PowerView& Built(std::size_t i) const {
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(built_));
+    detail::CheckIndex(i, built_);
     return powers_[i];
   }
 
@@ -148,7 +148,7 @@ class PowerTable {
   // divides by is built by then.
   const BigDivisor& Divisor(std::size_t i) {
     if (divisors_.empty()) divisors_.resize(built_);
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(divisors_.size()));
+    detail::CheckIndex(i, divisors_.size());
     if (divisors_[i].normalized.empty())
       divisors_[i] = MakeBigDivisor({Built(i).odd, Built(i).size}, Built(i).zeroWords, cutoffs_);
     return divisors_[i];
@@ -244,7 +244,7 @@ class DigitsReader {
     // highWords + P's words <= WordsFor(n) for P(level) of at most 2^level words.
     const PowerView& power = powers_->Built(level);
     const std::size_t words = WordsFor(n, k_), productWords = highWords + power.size;
-    detail::CheckStep(static_cast<int>(power.zeroWords + productWords), static_cast<int>(words));
+    detail::CheckBound(power.zeroWords + productWords, words);
     std::fill(w, w + power.zeroWords, Word{0});
     if (highWords >= power.size) {
       detail::MultiplyWords(w + power.zeroWords, high, highWords, power.odd, power.size, rest,
@@ -255,7 +255,7 @@ class DigitsReader {
     }
     std::fill(w + power.zeroWords + productWords, w + words, Word{0});
     const Word carry = detail::AddLonger(w, w, words, low, lowWords);
-    detail::CheckStep(static_cast<int>(carry), 0);  // the sum is below base^n
+    detail::CheckHolds(carry == 0);  // the sum is below base^n
   }
 
   const Packing& p_;
@@ -320,12 +320,13 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
   const std::size_t k = static_cast<std::size_t>(p.perWord);
   if (width > 0) {
     const std::size_t slots = width / k;
-    assert(slots * k == width && groups.size() <= slots);
+    detail::CheckHolds(slots * k == width);
+    detail::CheckBound(groups.size(), slots);
     std::fill(out, out + (slots - groups.size()) * k, DigitValue{0});
     detail::WriteLeaves(groups.data(), groups.size(), p.base, out + (slots - groups.size()) * k);
     return width;
   }
-  assert(!groups.empty());
+  detail::CheckHolds(!groups.empty());
   const std::size_t count = detail::WriteLeafTrimmed(groups.back(), p.base, out);
   detail::WriteLeaves(groups.data(), groups.size() - 1, p.base, out + count);
   return count + (groups.size() - 1) * k;
@@ -342,7 +343,7 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
   // wrong number of digits, or by words at quadratic cost.
   const std::size_t bound =
       level < 0 ? 1 : 2 * powers.Built(static_cast<std::size_t>(level)).Words();
-  detail::CheckStep(static_cast<int>(y.words.size()), static_cast<int>(bound));
+  detail::CheckBound(y.words.size(), bound);
   if (level < 0 || y.words.size() <= cutoffs.toDigitsSplit) {
     return NaturalToDigitsByWords(y, p, width, scratch, out);
   }
@@ -398,7 +399,7 @@ void PadTo(std::size_t width, std::vector<DigitValue>& digits) {
 
 void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural& value,
                      const RadixCutoffs& cutoffs) {
-  assert(base >= 2 && base <= 36);
+  detail::CheckHolds(base >= 2 && base <= kMaxBase);
   if (IsPowerOfTwo(base)) {
     detail::DigitsToNaturalByBits(digits, static_cast<unsigned>(std::countr_zero(base)), value);
     return;
@@ -427,7 +428,7 @@ std::size_t DigitBound(const Natural& value, unsigned base) {
 
 std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
                         const RadixCutoffs& cutoffs) {
-  assert(base >= 2 && base <= 36);
+  detail::CheckHolds(base >= 2 && base <= kMaxBase);
   if (IsPowerOfTwo(base)) {
     return detail::NaturalToDigitsByBits(value, static_cast<unsigned>(std::countr_zero(base)), out);
   }

@@ -20,6 +20,9 @@ namespace tessarin {
 
 using DigitValue = std::uint8_t;
 
+// The highest base, with a digit value for each of the 36 symbols.
+inline constexpr unsigned kMaxBase = 36;
+
 // Where conversion leaves the word-by-word method. Tests set these as low as
 // 1 so that small numbers take the divide-and-conquer paths.
 struct RadixCutoffs {

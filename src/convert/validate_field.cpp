@@ -48,7 +48,7 @@ void ValidateField(const std::string& fieldKey, const Answers& answers, int& ok)
   } else if (fieldKey == "Base") {
     ok = IsBaseText(answers.Base) && SymbolsFitBase(answers.Num, BaseValue(answers.Base));
   } else if (fieldKey == "ToBase") {
-    // A Base that is no base text reads as 37, which no valid ToBase equals.
+    // A Base that is no base text reads as kNoBase, which no valid ToBase equals.
     ok = IsBaseText(answers.ToBase) && BaseValue(answers.ToBase) != BaseValue(answers.Base);
   }
 }

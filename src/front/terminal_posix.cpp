@@ -35,6 +35,7 @@ struct State {
 State state;
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+constexpr std::string_view kReset = "\x1b[0m";
 
 void Report(char event) {
   if (state.pipe_write < 0) return;
@@ -47,8 +48,7 @@ void Report(char event) {
 // Async-signal-safe: tcsetattr and write only.
 void RestoreNow() {
   if (state.attribute_fd >= 0) {
-    static constexpr char kReset[] = "\x1b[0m";
-    ssize_t ignored = write(state.attribute_fd, kReset, sizeof kReset - 1);
+    ssize_t ignored = write(state.attribute_fd, kReset.data(), kReset.size());
     (void)ignored;
   }
   if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.found);
@@ -140,7 +140,7 @@ void WatchSignals() {
     state.pipe_read = fds[0];
     state.pipe_write = fds[1];
   }
-  IgnoreBrokenPipes();
+  LetWritesFail();
   for (int signal_number : kEndingSignals) {
     // A signal ignored by whoever started us (nohup, a background job) stays so.
     struct sigaction found {};
@@ -152,19 +152,40 @@ void WatchSignals() {
   Handle(SIGWINCH, OnResize);
 }
 
-void IgnoreBrokenPipes() {
+void LetWritesFail() {
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
-void FailOutput() {
-  const int error = errno;
-  state.attribute_fd = -1;  // the output is gone: print nothing more there
+namespace {
+
+[[noreturn]] void Fail(std::string_view what, int error) {
   RestoreModes();
-  std::string line = "tessarin: cannot write the output: ";
+  std::string line = "tessarin: cannot ";
+  line += what;
+  line += ": ";
   line += std::strerror(error);
   line += '\n';
   descriptors::WriteAll(descriptors::Stream::kError, line);  // if this fails too, just end
   _exit(1);
+}
+
+}  // namespace
+
+void FailOutput() {
+  const int error = errno;
+  state.attribute_fd = -1;  // the output is gone: print nothing more there
+  Fail("write the output", error);
+}
+
+void FailInput() {
+  const int error = errno;
+  if (state.attribute_fd >= 0) {
+    ssize_t ignored = write(state.attribute_fd, kReset.data(), kReset.size());
+    (void)ignored;  // the line on standard error is what matters
+    state.attribute_fd = -1;
+  }
+  Fail("read the input", error);
 }
 
 int WindowWidth(descriptors::Stream stream) {

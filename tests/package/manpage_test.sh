@@ -6,6 +6,13 @@
 set -euo pipefail
 page=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Skipped (77) where a tool is missing; with TESSARIN_REQUIRE_TOOLS=1 a failure.
+for tool in groff man lexgrog; do
+  command -v "$tool" >/dev/null 2>&1 && continue
+  [[ ${TESSARIN_REQUIRE_TOOLS:-} == 1 ]] && fail "the manual page test needs $tool, which is not installed"
+  echo "skipped: the manual page test needs $tool, which is not installed"
+  exit 77
+done
 
 warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || fail "groff failed: $warnings"
 [[ -z $warnings ]] || fail "groff warns: $warnings"

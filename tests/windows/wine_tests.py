@@ -18,6 +18,7 @@ program, with its output for the same run, its line feeds written as CR LF."""
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
 from pathlib import Path
@@ -187,6 +188,24 @@ def run_one(build, program):
     return run.returncode
 
 
+# The tools each step runs. Where one is missing the step is skipped (77) and
+# says which, or fails where TESSARIN_REQUIRE_TOOLS=1 asks for every tool.
+TOOLS = {"prefix": ["wine", "wineboot", "wineserver"], "stop": ["wineserver"],
+         "transcripts": ["wine"], "run": ["wine"], "console": ["wine", "tmux"], "zip": ["wine"]}
+
+
+def missing_tool(what):
+    for tool in TOOLS.get(what, []):
+        if shutil.which(tool) is None:
+            message = f"{what} needs {tool}, which is not installed"
+            if os.environ.get("TESSARIN_REQUIRE_TOOLS") == "1":
+                print("FAIL: " + message, file=sys.stderr)
+                return 1
+            print("skipped: " + message)
+            return 77
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("what",
@@ -197,6 +216,8 @@ def main():
     parser.add_argument("--linux")
     parser.add_argument("--update", action="store_true")
     args = parser.parse_args()
+    if status := missing_tool(args.what):
+        return status
     if args.what == "prefix":
         return make_prefix(args.build)
     if args.what == "stop":
