@@ -94,7 +94,8 @@ struct Prime {
     const std::uint64_t h2 = (Low(y) >> k) | (High(y) << (64 - k));
     return (Low(y) & Mask()) + h2 * c;
   }
-  constexpr std::uint64_t Reduce(std::uint64_t x) const { return x % Value(); }
+  // x below 2 p, as a fold leaves it.
+  constexpr std::uint64_t Reduce(std::uint64_t x) const { return x >= Value() ? x - Value() : x; }
   constexpr std::uint64_t MulMod(std::uint64_t a, std::uint64_t b) const {
     return Reduce(Fold(Product(a, b)));
   }
@@ -110,6 +111,9 @@ constexpr Prime kSecond{61, 45};
 // residue before times a power: less than 7 2^125 + 2^64 + 2^123, below
 // 2^128.
 static_assert(kSecond.k == 61 && kSecond.c < 64 && kFirst.k == 61 && kFirst.c < 64);
+// So a fold leaves less than twice the prime, which one subtraction reduces.
+static_assert((std::uint64_t{1} << 61) + (std::uint64_t{1} << 18) < 2 * kFirst.Value() &&
+              (std::uint64_t{1} << 61) + (std::uint64_t{1} << 18) < 2 * kSecond.Value());
 
 // How a base's text is read, and the powers of its chunk modulo each prime.
 struct Plan {
@@ -243,7 +247,9 @@ bool ReduceChunks(std::string_view text, const Plan& plan, Residues& residues) {
     char padded[chunk];
     std::memset(padded, '0', chunk - head);
     std::memcpy(padded + (chunk - head), text.data(), head);
-    first = second = ReadChunk<kStrict, kEights>(padded, plan, bad);
+    const std::uint64_t value = ReadChunk<kStrict, kEights>(padded, plan, bad);
+    first = kFirst.Fold(MakeWide(value, 0));
+    second = kSecond.Fold(MakeWide(value, 0));
   }
   const char* p = text.data() + head;
   const char* const end = text.data() + text.size();
