@@ -39,8 +39,8 @@ Residues Expected(const std::string& text, unsigned base) {
   mpz_sub_ui(prime, prime, 31);
   residues.first = mpz_fdiv_ui(value, mpz_get_ui(prime));
   mpz_set_ui(prime, 1);
-  mpz_mul_2exp(prime, prime, 62);
-  mpz_sub_ui(prime, prime, 57);
+  mpz_mul_2exp(prime, prime, 61);
+  mpz_sub_ui(prime, prime, 45);
   residues.second = mpz_fdiv_ui(value, mpz_get_ui(prime));
   mpz_clear(prime);
   mpz_clear(value);
