@@ -109,6 +109,9 @@ screenshot: build
 	scripts/screenshot.sh $(BUILD)/tessarin doc/dialogue.png
 
 # The install records stay: without them an install could not be taken back.
+# The other trees are those that make steps and .ci/run make beside the source.
+OTHER_BUILDS ?= $(filter-out $(BUILD),$(wildcard build-*))
+
 clean:
 	@if [ -d $(BUILD)/installs ]; then \
 	  echo "Keeping $(BUILD)/installs/, which make uninstall reads"; \
@@ -116,7 +119,7 @@ clean:
 	else \
 	  rm -rf $(BUILD); \
 	fi
-	rm -rf $(filter-out $(BUILD),$(wildcard build-*))
+	rm -rf $(OTHER_BUILDS)
 
 # Windows: tessarin.exe cross-built with mingw-w64 (statically linked), its
 # tests run here under wine, and a zip of the program and its texts.

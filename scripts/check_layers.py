@@ -11,6 +11,9 @@ paper method the tests hold the engine to). Neither of those two includes
 the other, so the program's layers never include the reference. A layer's
 *_internal.h headers are its own files' alone. Project headers are written
 from src/ ("arith/natural.h"), so that the layer of each one can be read.
+
+Inside arith the ground floor is held too: the word types and the tuning
+stand under everything else of the engine, so they include none of it.
 """
 
 import pathlib
@@ -26,12 +29,22 @@ BELOW = {
     "reference": {"base", "arith", "convert"},
 }
 
+# Headers at the bottom of their layer, with the only headers of their own
+# layer that each may include.
+FLOOR = {
+    "arith/double_word.h": set(),
+    "arith/word.h": {"arith/double_word.h"},
+    "arith/cutoffs.h": set(),
+    "arith/words_internal.h": {"arith/word.h"},
+}
+
 SOURCES = {".h", ".cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
-def refusal(layer, included):
-    """Why a file of layer may not include the header included, or None."""
+def refusal(layer, included, name=None):
+    """Why a file of layer (name, as written from src/) may not include the
+    header included, or None."""
     if layer not in BELOW:
         return f"the folder {layer}/ is no layer: place it in scripts/check_layers.py"
     if "/" not in included:
@@ -40,6 +53,8 @@ def refusal(layer, included):
     if target not in BELOW:
         return f'"{included}" is in no layer'
     if target == layer:
+        if name in FLOOR and included not in FLOOR[name]:
+            return f"{name} is on its layer's ground floor, and {included} stands above it"
         return None
     if target not in BELOW[layer]:
         if layer in BELOW[target]:
@@ -56,13 +71,14 @@ def violations(src):
     for path in sorted(src.rglob("*")):
         if path.suffix not in SOURCES or not path.is_file():
             continue
-        layer = path.relative_to(src).parts[0]
+        name = path.relative_to(src).as_posix()
+        layer = name.split("/", 1)[0]
         lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
         for number, line in enumerate(lines, 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            why = refusal(layer, match.group(1))
+            why = refusal(layer, match.group(1), name)
             if why:
                 found.append(f"{path.relative_to(src.parent)}:{number}: {why}")
     return found

@@ -1,6 +1,6 @@
 // What tunes the word engine: the operand sizes, in words, at which each
-// family moves from one method to the next. The defaults were measured on
-// x86-64; tests set them as low as 2 so that small numbers take every path.
+// family moves from one method to the next. Tests set them as low as 2 so
+// that small numbers take every path.
 #pragma once
 
 #include <cstddef>

@@ -22,7 +22,7 @@ CHECK = None
 
 # (the including file's layer, the header it includes, a word the refusal
 # must say, or None where the include is allowed)
-CASES = [
+LAYER_CASES = [
     ("arith", "arith/words_internal.h", None),
     ("arith", "base/stop.h", None),
     ("convert", "arith/radix.h", None),
@@ -43,17 +43,35 @@ CASES = [
     ("tools", "base/stop.h", "no layer"),
 ]
 
+# (the including file, the header it includes, as for LAYER_CASES)
+FLOOR_CASES = [
+    ("arith/word.h", "base/stop.h", None),
+    ("arith/words_internal.h", "arith/word.h", None),
+    ("arith/words_internal.h", "base/stop.h", None),
+    ("arith/natural.h", "arith/word.h", None),
+    ("arith/words_internal.h", "arith/natural.h", "ground floor"),
+    ("arith/word.h", "arith/cutoffs.h", "ground floor"),
+    ("arith/cutoffs.h", "arith/natural.h", "ground floor"),
+]
+
 
 class RefusalTest(unittest.TestCase):
-    def test_cases(self):
-        for layer, included, word in CASES:
+    def expect(self, why, word):
+        if word is None:
+            self.assertIsNone(why)
+        else:
+            self.assertIsNotNone(why)
+            self.assertIn(word, why)
+
+    def test_layers(self):
+        for layer, included, word in LAYER_CASES:
             with self.subTest(layer=layer, included=included):
-                why = CHECK.refusal(layer, included)
-                if word is None:
-                    self.assertIsNone(why)
-                else:
-                    self.assertIsNotNone(why)
-                    self.assertIn(word, why)
+                self.expect(CHECK.refusal(layer, included), word)
+
+    def test_ground_floor(self):
+        for name, included, word in FLOOR_CASES:
+            with self.subTest(name=name, included=included):
+                self.expect(CHECK.refusal(name.split("/")[0], included, name), word)
 
 
 class TreeTest(unittest.TestCase):
