@@ -52,6 +52,8 @@ const std::vector<Operation> kOperations = {
      }},
     {"Divide", [](Portable a, Portable b) { return a / b; }, [](Built a, Built b) { return a / b; },
      true},
+    {"Remainder", [](Portable a, Portable b) { return a % b; },
+     [](Built a, Built b) { return a % b; }, true},
     {"Or", [](Portable a, Portable b) { return a | b; }, [](Built a, Built b) { return a | b; }},
     {"And", [](Portable a, Portable b) { return a & b; }, [](Built a, Built b) { return a & b; }},
     {"Not", [](Portable a, Portable) { return ~a; }, [](Built a, Built) { return ~a; }},
