@@ -1,10 +1,21 @@
-# A thin layer over CMake. Each step first installs the Debian packages that
-# it needs when they are missing (scripts/deps.sh; NO_DEPS=1 skips that):
+# A thin layer over CMake, for GNU make (gmake on the BSDs). Each step first
+# installs the Debian packages that it needs when they are missing
+# (scripts/deps.sh, which needs bash and apt-get; NO_DEPS=1 skips that, and a
+# step then needs only a POSIX shell):
 #   make run       build the program alone and start it (a C++ compiler, CMake)
 #   make test      build everything and run every test
 #   make bench     measure
+
+# BSD make stops at the first line with its message; other makes that read
+# past it run .BEGIN first. GNU make takes both for rules it never runs.
+.error : This Makefile needs GNU make, which the BSDs name gmake
+.BEGIN:
+	@echo "This Makefile needs GNU make, which the BSDs name gmake." >&2; exit 1
+
 BUILD ?= build
-JOBS ?= $(shell nproc)
+# The processors online: nproc on Linux, getconf on macOS and the BSDs.
+JOBS ?= $(shell nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || \
+  sysctl -n hw.ncpu 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 DEPS = scripts/deps.sh
 # A fresh tree is made for Ninja where it is installed, since Ninja starts
@@ -97,8 +108,18 @@ screenshot: build
 	@$(DEPS) picture
 	scripts/screenshot.sh $(BUILD)/tessarin doc/dialogue.png
 
+# The install records stay: without them an install could not be taken back.
+# The other trees are those that make steps and .ci/run make beside the source.
+OTHER_BUILDS ?= $(filter-out $(BUILD),$(wildcard build-*))
+
 clean:
-	rm -rf $(BUILD) build-*
+	@if [ -d $(BUILD)/installs ]; then \
+	  echo "Keeping $(BUILD)/installs/, which make uninstall reads"; \
+	  find $(BUILD) -mindepth 1 -maxdepth 1 ! -name installs -exec rm -rf {} +; \
+	else \
+	  rm -rf $(BUILD); \
+	fi
+	rm -rf $(OTHER_BUILDS)
 
 # Windows: tessarin.exe cross-built with mingw-w64 (statically linked), its
 # tests run here under wine, and a zip of the program and its texts.
@@ -119,16 +140,50 @@ windows:
 windows-test: build windows
 	cmake -S . -B $(WINDOWS_BUILD) -DTESSARIN_LINUX_PROGRAM=$(abspath $(BUILD))/tessarin
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure
 
-# The texts with CR LF line ends, as the platform's own text files have them.
+# The program stripped of its symbols and debugging sections, and the texts
+# with CR LF line ends, as the platform's own text files have them: the
+# README written for Windows users, the licence and the manual page.
 windows-zip: windows
 	rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP)
 	mkdir -p $(WINDOWS_BUILD)/zip
-	cp $(WINDOWS_BUILD)/tessarin.exe $(WINDOWS_BUILD)/zip/
-	sed 's/$$/\r/' README.md > $(WINDOWS_BUILD)/zip/README.txt
+	$$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt) \
+	  -o $(WINDOWS_BUILD)/zip/tessarin.exe $(WINDOWS_BUILD)/tessarin.exe
+	sed 's/$$/\r/' doc/README-windows.txt > $(WINDOWS_BUILD)/zip/README.txt
 	for licence in $(wildcard LICENSE LICENSE.* COPYING); do \
 	  sed 's/$$/\r/' $$licence > $(WINDOWS_BUILD)/zip/LICENSE.txt; done
 	groff -man -Tascii -P-cbou doc/tessarin.1 | sed 's/$$/\r/' > $(WINDOWS_BUILD)/zip/tessarin.txt
 	cd $(WINDOWS_BUILD)/zip && python3 -m zipfile -c $(abspath $(WINDOWS_ZIP)) *
 	python3 tests/windows/wine_tests.py zip $(WINDOWS_BUILD) $(WINDOWS_ZIP)
+
+# Linux: the static program for x86-64 and for aarch64, which needs no library
+# of the system and so runs on any distribution, each packed with the manual
+# page, the README and the licence into a tarball with its SHA-256 sum. A
+# program with a program interpreter or a needed library is not packed.
+LINUX_STATIC_BUILD ?= build-linux-static
+LINUX_STATIC_PROCESSORS = x86_64 aarch64
+
+.PHONY: linux-static
+
+linux-static:
+	@$(DEPS) cross
+	for processor in $(LINUX_STATIC_PROCESSORS); do \
+	  tree=$(LINUX_STATIC_BUILD)/$$processor; \
+	  toolchain=; [ $$processor = x86_64 ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/$$processor-linux-gnu.cmake; \
+	  cmake -S . -B $$tree $(GENERATOR) $$toolchain -DCMAKE_BUILD_TYPE=Release \
+	    -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_STATIC=ON $(CMAKE_FLAGS) && \
+	  cmake --build $$tree -j $(JOBS) --target tessarin || exit 1; \
+	  if readelf -lW $$tree/tessarin | grep INTERP >/dev/null || readelf -dW $$tree/tessarin | grep NEEDED >/dev/null; then \
+	    echo "$$tree/tessarin is not static: it needs a program interpreter or a library"; exit 1; fi; \
+	  echo "$$processor: no program interpreter and no needed library (readelf)"; \
+	  name=tessarin-linux-$$processor; \
+	  rm -rf $$tree/$$name $(LINUX_STATIC_BUILD)/$$name.tar.gz*; mkdir -p $$tree/$$name; \
+	  strip=$$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' $$tree/CMakeCache.txt); \
+	  $$strip -o $$tree/$$name/tessarin $$tree/tessarin && \
+	  cp doc/tessarin.1 README.md LICENSE $$tree/$$name/ && \
+	  tar -C $$tree --sort=name --owner=0 --group=0 --numeric-owner -czf \
+	    $(LINUX_STATIC_BUILD)/$$name.tar.gz $$name && \
+	  (cd $(LINUX_STATIC_BUILD) && sha256sum $$name.tar.gz > $$name.tar.gz.sha256) || exit 1; \
+	done
+	cd $(LINUX_STATIC_BUILD) && sha256sum -c *.tar.gz.sha256

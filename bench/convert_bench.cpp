@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/answer_check.h"
 #include "convert/convert.h"
 #include "convert/convert_number.h"
 
@@ -214,6 +215,26 @@ void GmpOut(benchmark::State& state, const Case& c) {
   CountAllocations(state, before);
   mpz_clear(value);
 }
+
+// The answer's check alone, which every whole conversion above includes: its
+// share of whole/ours/<case> is its cost.
+void OursCheck(benchmark::State& state, const Case& c) {
+  const std::string num = RandomNumber(c.from, c.symbols);
+  std::string result;
+  ConvertNumber(num, std::to_string(c.from), std::to_string(c.to), result);
+  for (auto _ : state) {
+    CheckAnswer(num, c.from, result, c.to);
+    benchmark::ClobberMemory();
+  }
+}
+
+const int kCheckRegistered = [] {
+  for (const Case& c : kCases) {
+    benchmark::RegisterBenchmark((std::string("check/ours/") + c.name).c_str(), OursCheck, c)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return 0;
+}();
 
 // Rows are named phase/tool/case, e.g. "whole/ours/S4", so that compare.py
 // pairs each of ours with GMP's.

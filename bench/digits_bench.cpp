@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "arith/digits.h"
+#include "reference/digits.h"
 
 namespace tessarin {
 namespace {

@@ -1,13 +1,18 @@
 # Run at the start of every install: notes which of the install's folders are
 # not there yet, so that uninstalling removes the folders it made and no other.
 set(tessarin_made_folders "")
-get_filename_component(tessarin_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+# The root as a prefix (PREFIX=/) reaches here as an empty one.
+set(tessarin_prefix "${CMAKE_INSTALL_PREFIX}")
+if(tessarin_prefix STREQUAL "")
+  set(tessarin_prefix /)
+endif()
+get_filename_component(tessarin_prefix "${tessarin_prefix}" ABSOLUTE)
 if(NOT IS_DIRECTORY "$ENV{DESTDIR}${tessarin_prefix}")
   list(APPEND tessarin_made_folders "${tessarin_prefix}")
 endif()
 foreach(folder IN LISTS tessarin_install_folders)
   # Every folder on the way down from the prefix counts.
-  set(path "${tessarin_prefix}")
+  string(REGEX REPLACE "/$" "" path "${tessarin_prefix}")
   string(REPLACE "/" ";" parts "${folder}")
   foreach(part IN LISTS parts)
     set(path "${path}/${part}")

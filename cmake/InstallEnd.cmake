@@ -1,17 +1,30 @@
 # Run at the end of every install: writes the manifest of what it put in place
-# (files, then the folders it made) to installs/, named after DESTDIR and the
-# prefix. CPack's own staging install is not one that a user takes back.
+# (files, then the folders it made) to the install records, named after
+# DESTDIR and the prefix. An install over an earlier one keeps what that one
+# recorded: the folders it made are still the install's to take back. CPack's
+# own staging install is not one that a user takes back.
 if("$ENV{DESTDIR}" MATCHES "/_CPack_Packages/")
   return()
 endif()
-get_filename_component(tessarin_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 string(SHA1 key "$ENV{DESTDIR}|${tessarin_prefix}")
 set(manifest "${tessarin_manifest_dir}/${key}.txt")
+set(files ${CMAKE_INSTALL_MANIFEST_FILES})
+set(folders ${tessarin_made_folders})
+if(EXISTS "${manifest}")
+  file(STRINGS "${manifest}" lines)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^(file|folder) (.*)$")
+      list(APPEND ${CMAKE_MATCH_1}s "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+endif()
+list(REMOVE_DUPLICATES files)
+list(REMOVE_DUPLICATES folders)
 set(text "destdir $ENV{DESTDIR}\nprefix ${tessarin_prefix}\n")
-foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+foreach(file IN LISTS files)
   string(APPEND text "file ${file}\n")
 endforeach()
-foreach(folder IN LISTS tessarin_made_folders)
+foreach(folder IN LISTS folders)
   string(APPEND text "folder ${folder}\n")
 endforeach()
 file(WRITE "${manifest}" "${text}")

@@ -1,8 +1,14 @@
 # Takes back the install made to PREFIX (under the DESTDIR of the
 # environment): cmake -DBUILD=<build tree> -DPREFIX=<prefix> -P Uninstall.cmake
-# Removes the files that install wrote and the folders it made, once empty;
-# refuses any path of the manifest outside DESTDIR and PREFIX.
-get_filename_component(prefix "${PREFIX}" ABSOLUTE)
+# Removes the files that install wrote and the folders it made, once empty.
+# Each path of the manifest is resolved (symlinks followed) before anything is
+# removed, and a manifest with any path that leads outside DESTDIR and PREFIX
+# is refused whole.
+set(prefix "${PREFIX}")
+if(prefix STREQUAL "")
+  set(prefix /)
+endif()
+get_filename_component(prefix "${prefix}" ABSOLUTE)
 string(SHA1 key "$ENV{DESTDIR}|${prefix}")
 set(manifest "${BUILD}/installs/${key}.txt")
 if(NOT EXISTS "${manifest}")
@@ -10,22 +16,47 @@ if(NOT EXISTS "${manifest}")
                       "'$ENV{DESTDIR}' was made from ${BUILD}")
 endif()
 
+# Whether PATH is ROOT or lies under it.
+function(tessarin_inside path root result)
+  string(REGEX REPLACE "/$" "" root "${root}")
+  string(FIND "${path}/" "${root}/" at)
+  if(at EQUAL 0)
+    set(${result} ON PARENT_SCOPE)
+  else()
+    set(${result} OFF PARENT_SCOPE)
+  endif()
+endfunction()
+
+get_filename_component(real_prefix "$ENV{DESTDIR}${prefix}" REALPATH)
 file(STRINGS "${manifest}" lines)
 set(files "")
 set(folders "")
 foreach(line IN LISTS lines)
-  string(FIND "${line}" " " space)
-  string(SUBSTRING "${line}" 0 ${space} kind)
-  math(EXPR start "${space} + 1")
-  string(SUBSTRING "${line}" ${start} -1 path)
-  get_filename_component(path "${path}" ABSOLUTE)
-  if(kind STREQUAL "file" OR kind STREQUAL "folder")
-    string(FIND "${path}/" "${prefix}/" at)
-    if(NOT at EQUAL 0)
-      message(FATAL_ERROR "Refusing ${path}: it lies outside ${prefix}")
-    endif()
-    list(APPEND ${kind}s "$ENV{DESTDIR}${path}")
+  if(NOT line MATCHES "^(file|folder) (.*)$")
+    continue()
   endif()
+  set(kind ${CMAKE_MATCH_1})
+  get_filename_component(path "${CMAKE_MATCH_2}" ABSOLUTE)
+  tessarin_inside("${path}" "${prefix}" inside)
+  if(NOT inside)
+    message(FATAL_ERROR "Refusing ${path}: it lies outside ${prefix}")
+  endif()
+  # A file is resolved through its folder, so that a symlink the install
+  # wrote is removed itself; a folder is resolved whole.
+  set(full "$ENV{DESTDIR}${path}")
+  if(kind STREQUAL "file")
+    get_filename_component(folder "${full}" DIRECTORY)
+    get_filename_component(folder "${folder}" REALPATH)
+    get_filename_component(name "${full}" NAME)
+    set(real "${folder}/${name}")
+  else()
+    get_filename_component(real "${full}" REALPATH)
+  endif()
+  tessarin_inside("${real}" "${real_prefix}" inside)
+  if(NOT inside)
+    message(FATAL_ERROR "Refusing ${path}: it leads to ${real}, outside ${prefix}")
+  endif()
+  list(APPEND ${kind}s "${real}")
 endforeach()
 
 foreach(path IN LISTS files)
@@ -40,7 +71,10 @@ foreach(path IN LISTS files)
   endif()
 endforeach()
 
-# Deepest first; a folder that holds anything else now stays.
+# Deepest first (a folder sorts before the folders under it); a folder that
+# holds anything else now stays.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders)
 list(REVERSE folders)
 foreach(path IN LISTS folders)
   if(IS_DIRECTORY "${path}")

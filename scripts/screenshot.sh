@@ -46,7 +46,8 @@ env -u NO_COLOR TERM=xterm xterm -geometry 80x24+0+0 -fa "DejaVu Sans Mono" -fs 
 pids+=($!)
 # Found once it is mapped: focusing a window that is not yet viewable fails,
 # and on a busy machine xterm may name its window before it maps it.
-window=$(xdotool search --sync --onlyvisible --name '^tessarin$' | head -n 1)
+windows=$(xdotool search --sync --onlyvisible --name '^tessarin$')
+window=$(head -n 1 <<<"$windows")
 for _ in $(seq 50); do
   xdotool windowfocus --sync "$window" 2>/dev/null && break
   sleep 0.1

@@ -24,15 +24,15 @@ void CorrectBarrett(Word* y, Word* q, const Word* dn, std::size_t n) {
   }
 }
 
-bool WrapsRemainder(std::size_t n, const MultiplyCutoffs& cutoffs) {
+bool WrapsRemainder(std::size_t n, const EngineCutoffs& cutoffs) {
   return n + 1 >= cutoffs.wrapSplit;
 }
 
 // The words a Barrett step takes: the estimate (2n + 2 words), then either
 // the estimate's product scratch, the whole product q d and its scratch, or
 // the wrapped remainder and its scratch.
-std::size_t StepWords(std::size_t n, const MultiplyCutoffs& cutoffs) {
-  const MultiplyCutoffs usable = Usable(cutoffs);
+std::size_t StepWords(std::size_t n, const EngineCutoffs& cutoffs) {
+  const EngineCutoffs usable = Usable(cutoffs);
   std::size_t after = ProductScratch(n + 1, n + 1, usable);
   if (WrapsRemainder(n, cutoffs)) {
     const std::size_t m = WrappedSize(n + 1, cutoffs.wrapSplit);

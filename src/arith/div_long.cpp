@@ -7,7 +7,7 @@
 
 namespace tessarin::detail {
 
-bool UsesLongDivision(std::size_t n, const MultiplyCutoffs& cutoffs) {
+bool UsesLongDivision(std::size_t n, const EngineCutoffs& cutoffs) {
   return n >= 2 && n < cutoffs.barrett;
 }
 

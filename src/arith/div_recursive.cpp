@@ -21,7 +21,7 @@ namespace {
 // most two above. scratch holds n words for the product q' b0 and its own
 // scratch after them.
 void DivideHalf(Word* w, std::size_t qn, Word* q, const Word* b, std::size_t n,
-                const LongDivisor& top, Word* scratch, const MultiplyCutoffs& cutoffs) {
+                const LongDivisor& top, Word* scratch, const EngineCutoffs& cutoffs) {
   const std::size_t k = n - top.n;
   Word high = 0;  // the word above the window, as a signed correction: 0 or -1
   if (CompareWords(w + k + qn, top.words, top.n) < 0) {
@@ -49,14 +49,14 @@ void DivideHalf(Word* w, std::size_t qn, Word* q, const Word* b, std::size_t n,
   }
 }
 
-bool DividesByWords(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs) {
+bool DividesByWords(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs) {
   return m < std::max<std::size_t>(cutoffs.recursiveDivision, 2) || n - m / 2 < 2;
 }
 
 // The products' scratch that DivideRecursively of m quotient words by n
 // divisor words takes on its deepest path, by the same recursion: the
 // halves' products and the divisions below them. cutoffs are Usable.
-std::size_t ProductsScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t ProductsScratch(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs) {
   if (DividesByWords(m, n, cutoffs)) return 0;
   const std::size_t k = m / 2;
   std::size_t most = 0;
@@ -68,12 +68,12 @@ std::size_t ProductsScratch(std::size_t m, std::size_t n, const MultiplyCutoffs&
 
 }  // namespace
 
-std::size_t RecursiveScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t RecursiveScratch(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs) {
   return n + ProductsScratch(m, n, Usable(cutoffs));
 }
 
 void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Word* scratch,
-                       const MultiplyCutoffs& cutoffs) {
+                       const EngineCutoffs& cutoffs) {
   if (DividesByWords(m, d.n, cutoffs)) {
     LongDivide(u, m, q, d);
     return;
@@ -89,15 +89,15 @@ std::size_t TopWords(std::size_t qn) {
   return std::max<std::size_t>(qn, 2);
 }
 
-std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const EngineCutoffs& cutoffs) {
   const std::size_t t = TopWords(qn), k = n - t;
-  const MultiplyCutoffs usable = Usable(cutoffs);
+  const EngineCutoffs usable = Usable(cutoffs);
   const std::size_t product = k == 0 ? 0 : ProductScratch(std::max(qn, k), std::min(qn, k), usable);
   return t + std::max(RecursiveScratch(qn, t, cutoffs), n + product);
 }
 
 void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t n,
-                    Word topReciprocal, Word* scratch, const MultiplyCutoffs& cutoffs) {
+                    Word topReciprocal, Word* scratch, const EngineCutoffs& cutoffs) {
   const std::size_t t = TopWords(qn);
   Word* complement = scratch;
   std::transform(d + (n - t), d + n, complement, [](Word word) { return ~word; });
@@ -105,14 +105,14 @@ void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t
   DivideHalf(w, qn, q, d, n, top, scratch + t, cutoffs);
 }
 
-std::size_t BlocksScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t BlocksScratch(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs) {
   // Blocks of n words and one shorter: the larger need of the two serves all.
   return std::max(RecursiveScratch(std::min(m, n), n, cutoffs),
                   RecursiveScratch(m % n, n, cutoffs));
 }
 
 void DivideInBlocks(Word* u, std::size_t size, Word* q, const LongDivisor& d, Word* scratch,
-                    const MultiplyCutoffs& cutoffs) {
+                    const EngineCutoffs& cutoffs) {
   // u < d 2^(64 m) for the m = size - n + 1 quotient words, as d >= 2^(64 n - 1).
   std::size_t m = size - d.n + 1;
   while (m > 0) {

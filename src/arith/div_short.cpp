@@ -22,7 +22,7 @@ Word ShiftedWord(const std::vector<Word>& w, std::size_t i, int s) {
 
 // Whether the remainder comes from a product mod 2^(64 wrap) - 1 rather than
 // the whole product of the quotient and the divisor.
-bool WrapsRemainder(std::size_t n, std::size_t m, const MultiplyCutoffs& cutoffs) {
+bool WrapsRemainder(std::size_t n, std::size_t m, const EngineCutoffs& cutoffs) {
   return n + 1 >= cutoffs.wrapSplit && 3 * m >= n;
 }
 
@@ -35,8 +35,7 @@ struct ShortLayout {
 // For the quotient of m words at most and qwords words of the tops' quotient
 // (the shifted dividend's top less the divisor's, plus one), of which the
 // top one may be zero.
-ShortLayout Layout(std::size_t n, std::size_t m, std::size_t qwords,
-                   const MultiplyCutoffs& cutoffs) {
+ShortLayout Layout(std::size_t n, std::size_t m, std::size_t qwords, const EngineCutoffs& cutoffs) {
   const std::size_t top = m + 2, dividendTop = 2 * m + 2;
   const std::size_t estimate = dividendTop - top + 1;
   std::size_t product = 0;
@@ -56,7 +55,7 @@ ShortLayout Layout(std::size_t n, std::size_t m, std::size_t qwords,
 // q' = the quotient of the tops, of n - t words shifted as the divisor's top
 // word needs; returns its size without leading zeros.
 std::size_t DivideTops(const Natural& dividend, const Natural& divisor, std::size_t t,
-                       const ShortLayout& at, Word* buffer, const MultiplyCutoffs& cutoffs) {
+                       const ShortLayout& at, Word* buffer, const EngineCutoffs& cutoffs) {
   const int s = std::countl_zero(divisor.words.back());
   Word* top = buffer;
   Word* complement = top + at.top;
@@ -78,7 +77,7 @@ std::size_t DivideTops(const Natural& dividend, const Natural& divisor, std::siz
 // divisor back.
 void RemainderByProduct(const Natural& dividend, const Natural& divisor, Word* estimate,
                         std::size_t qn, Word* work, Natural& remainder,
-                        const MultiplyCutoffs& cutoffs) {
+                        const EngineCutoffs& cutoffs) {
   const std::size_t n = divisor.words.size(), size = dividend.words.size();
   Word* product = work;  // n + qn words, its scratch after them
   detail::MultiplyWords(product, divisor.words.data(), n, estimate, qn, product + n + qn, cutoffs);
@@ -100,8 +99,7 @@ void RemainderByProduct(const Natural& dividend, const Natural& divisor, Word* e
 // 2^(64 wrap) - 1 for wrap > n: a negative one shows in the words at n and
 // above.
 void RemainderByWrap(const Natural& dividend, const Natural& divisor, Word* estimate,
-                     std::size_t qn, Word* work, Natural& remainder,
-                     const MultiplyCutoffs& cutoffs) {
+                     std::size_t qn, Word* work, Natural& remainder, const EngineCutoffs& cutoffs) {
   const std::size_t n = divisor.words.size();
   const std::size_t wrap = detail::WrappedSize(n + 1, cutoffs.wrapSplit);
   Word* folded = work;  // wrap + 1
@@ -121,7 +119,7 @@ void RemainderByWrap(const Natural& dividend, const Natural& divisor, Word* esti
 }  // namespace
 
 void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natural& quotient,
-                         Natural& remainder, const MultiplyCutoffs& cutoffs) {
+                         Natural& remainder, const EngineCutoffs& cutoffs) {
   const std::size_t n = divisor.words.size();
   const std::size_t size = dividend.words.size();
   const std::size_t m = size >= n ? size - n + 1 : 0;  // quotient words, at most

@@ -4,7 +4,6 @@
 // divided recursively (down to long division) or by Barrett steps.
 #include <algorithm>
 #include <bit>
-#include <cassert>
 
 #include "arith/divide_internal.h"
 #include "arith/multiply_internal.h"
@@ -48,13 +47,13 @@ constexpr std::size_t kStackWords = 256;
 
 }  // namespace
 
-BigDivisor MakeBigDivisor(const Natural& divisor, const MultiplyCutoffs& cutoffs) {
+BigDivisor MakeBigDivisor(const Natural& divisor, const EngineCutoffs& cutoffs) {
   return MakeBigDivisor(divisor.words, 0, cutoffs);
 }
 
 BigDivisor MakeBigDivisor(std::span<const Word> w, std::size_t zeroWords,
-                          const MultiplyCutoffs& cutoffs) {
-  assert(!w.empty() && w.back() != 0);
+                          const EngineCutoffs& cutoffs) {
+  detail::CheckHolds(!w.empty() && w.back() != 0);
   BigDivisor d;
   d.cutoffs = cutoffs;
   while (w[d.zeroWords] == 0) ++d.zeroWords;

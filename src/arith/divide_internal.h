@@ -1,7 +1,8 @@
-// The division family's pieces, for its own files: long division, Barrett
-// steps, and the folds that let a product mod 2^(64 m) - 1 stand in for a
-// whole one. Pointers name arrays of the stated length, least significant
-// word first. Internal to src/arith.
+// The division family's pieces, for its own files: long division, recursive
+// division, the Newton reciprocal (Reciprocal), Barrett steps, and the
+// wrapped product mod 2^(64 m) - 1 (MultiplyWrapped) with the folds that let
+// it stand in for a whole product. Pointers name arrays of the stated length,
+// least significant word first. Internal to src/arith.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,7 @@ namespace tessarin::detail {
 
 // Whether a normalised divisor of n words is divided by long division rather
 // than by a reciprocal and Barrett steps.
-bool UsesLongDivision(std::size_t n, const MultiplyCutoffs& cutoffs);
+bool UsesLongDivision(std::size_t n, const EngineCutoffs& cutoffs);
 
 // A normalised divisor of n >= 2 words as long division uses it: its words,
 // their complement, and the reciprocal of its top word. The top n - k words
@@ -38,9 +39,9 @@ void LongDivide(Word* u, std::size_t m, Word* q, const LongDivisor& d);
 // n) words: the products and their own scratch, so that nothing is allocated
 // on the way down. Cost: about two products of m / 2 words per halving,
 // O(M(n) log n) for m = n.
-std::size_t RecursiveScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs);
+std::size_t RecursiveScratch(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs);
 void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Word* scratch,
-                       const MultiplyCutoffs& cutoffs);
+                       const EngineCutoffs& cutoffs);
 
 // w (n + qn words, w < d 2^(64 qn)) by the normalised divisor d of n >= 2
 // words, for 0 < qn < n: q (qn words) gets the quotient, the low n words of w
@@ -49,17 +50,17 @@ void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Wo
 // short quotient costs about M(qn) log qn + M(qn, n) whatever n is. d's top
 // word has the reciprocal topReciprocal; scratch holds TopBlockScratch(qn,
 // n) words.
-std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const MultiplyCutoffs& cutoffs);
+std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const EngineCutoffs& cutoffs);
 void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t n,
-                    Word topReciprocal, Word* scratch, const MultiplyCutoffs& cutoffs);
+                    Word topReciprocal, Word* scratch, const EngineCutoffs& cutoffs);
 
 // u (size words, size >= n; u[size] must exist and be 0) by the long divisor
 // d of n words: q (size - n + 1 words) gets the quotient, the low n words of
 // u the remainder. Quotient blocks of n words from the top, each recursive;
 // scratch holds BlocksScratch(size - n + 1, n) words.
-std::size_t BlocksScratch(std::size_t m, std::size_t n, const MultiplyCutoffs& cutoffs);
+std::size_t BlocksScratch(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs);
 void DivideInBlocks(Word* u, std::size_t size, Word* q, const LongDivisor& d, Word* scratch,
-                    const MultiplyCutoffs& cutoffs);
+                    const EngineCutoffs& cutoffs);
 
 // DivideInBlocks by the long-division divisor of d, in scratch that grows to
 // what it needs.
@@ -85,22 +86,31 @@ void FoldNegative(Word* r, std::size_t h, const Word* x);
 // Rounds m up so that the wrapped product can halve it a few times.
 std::size_t WrappedSize(std::size_t m, std::size_t split);
 
+// x (n + 1 words) with a * x < 2^(128 n) <= a * (x + 2), for a of n words
+// with its top bit set.
+void Reciprocal(Word* x, const Word* a, std::size_t n, const EngineCutoffs& cutoffs);
+
 // Reciprocal with the caller's scratch of ReciprocalScratch(n) words.
-std::size_t ReciprocalScratch(std::size_t n, const MultiplyCutoffs& cutoffs);
-void Reciprocal(Word* x, const Word* a, std::size_t n, Word* scratch,
-                const MultiplyCutoffs& cutoffs);
+std::size_t ReciprocalScratch(std::size_t n, const EngineCutoffs& cutoffs);
+void Reciprocal(Word* x, const Word* a, std::size_t n, Word* scratch, const EngineCutoffs& cutoffs);
+
+// r (m words) = a * b mod (2^(64 m) - 1), for a and b of m words; the
+// result may be 2^(64 m) - 1 itself, which stands for 0. Cost: about half a
+// product of m words when m is divisible by a few powers of two.
+void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m,
+                     const EngineCutoffs& cutoffs);
 
 // MultiplyWrapped with the caller's scratch of WrappedScratch(m) words.
-std::size_t WrappedScratch(std::size_t m, const MultiplyCutoffs& cutoffs);
+std::size_t WrappedScratch(std::size_t m, const EngineCutoffs& cutoffs);
 void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m, Word* scratch,
-                     const MultiplyCutoffs& cutoffs);
+                     const EngineCutoffs& cutoffs);
 
 // r (m words) = (x - q d) mod (2^(64 m) - 1) in [0, 2^(64 m) - 1), for x of xn
 // words and q, d of at most m words each: the residue that tells a remainder
 // below 2^(64 m) - 1 at about half the cost of the whole product. scratch
 // holds 3m + WrappedScratch(m) words.
 void WrappedRemainder(Word* r, std::size_t m, const Word* x, std::size_t xn, const Word* q,
-                      std::size_t qn, const Word* d, std::size_t dn, const MultiplyCutoffs& cutoffs,
+                      std::size_t qn, const Word* d, std::size_t dn, const EngineCutoffs& cutoffs,
                       Word* scratch);
 
 }  // namespace tessarin::detail

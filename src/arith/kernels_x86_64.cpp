@@ -34,13 +34,73 @@ bool DetectCarryChains() {
 
 const bool kHasCarryChains = DetectCarryChains();
 
+// The two ways the kernels enter their steps part way, each written once.
+//
+// A jump table, for entries the processor would not foresee from a few
+// compares: TESSARIN_TABLE_LOOKUP sets entry to the target of the index-th
+// entry of the table at label 7, which TESSARIN_TABLE lays out in read-only
+// data, as offsets from itself (systems that map code execute-only cannot
+// read a table there). A processor that checks indirect jumps stops any that
+// lands on other than endbr64, so each step a table names is marked by
+// TESSARIN_ENTRY: its label in the steps, and a landing 9 label, out of line
+// at the end of the code, that holds endbr64 and jumps on to it. In line,
+// the endbr64 would run at every step that falls through to the next, which
+// made a square of 100 words a sixth slower; out of line, an entry costs one
+// plain jump more.
+//
+// A compare ladder, for a four-word step loop at label 1 entered at its
+// first to fourth word (labels 1, 21, 22 and 23) as skip is 0 to 3 times
+// unit: plain branches, which need no landing marks. start, which sets the
+// flags the loop begins with, comes after the compares have spent them.
 // clang-format off
-// The entries of eight steps at labels prefix 0 to prefix 7, as offsets
-// from a table at label 7.
-#define TESSARIN_EIGHT_ENTRIES(prefix)                      \
-  prefix "0b - 7b, " prefix "1b - 7b, " prefix "2b - 7b, "  \
-  prefix "3b - 7b, " prefix "4b - 7b, " prefix "5b - 7b, "  \
-  prefix "6b - 7b, " prefix "7b - 7b"
+#define TESSARIN_TABLE_LOOKUP(entry, index, scratch)        \
+  "lea 7f(%%rip), " entry "\n\t"                            \
+  "movslq (" entry "," index ",4), " scratch "\n\t"         \
+  "add " scratch ", " entry "\n\t"
+#if defined(__ELF__)
+#define TESSARIN_TABLE(entries)                             \
+  ".pushsection .rodata\n\t"                                \
+  ".p2align 2\n\t"                                          \
+  "7:\n\t"                                                  \
+  ".long " entries "\n\t"                                   \
+  ".popsection\n\t"
+#define TESSARIN_ENTRY(label)                               \
+  label ":\n\t"                                             \
+  ".subsection 1\n\t"                                       \
+  "9" label ":\n\t"                                         \
+  "endbr64\n\t"                                             \
+  "jmp " label "b\n\t"                                      \
+  ".previous\n\t"
+#else
+// COFF's assembler has neither a section stack nor subsections, and Windows
+// neither checks where indirect jumps land nor maps code execute-only: there
+// the table stays in the code, jumped over, and a landing is its step.
+#define TESSARIN_TABLE(entries)                             \
+  "jmp 8f\n\t"                                              \
+  ".p2align 2\n\t"                                          \
+  "7:\n\t"                                                  \
+  ".long " entries "\n\t"                                   \
+  "8:\n\t"
+#define TESSARIN_ENTRY(label) label ":\n\t" "9" label ":\n\t"
+#endif
+#define TESSARIN_COMPARE_LADDER(skip, unit, start)          \
+  "cmp $1*" unit ", " skip "\n\t"                           \
+  "je 11f\n\t"                                              \
+  "cmp $2*" unit ", " skip "\n\t"                           \
+  "je 12f\n\t"                                              \
+  "cmp $3*" unit ", " skip "\n\t"                           \
+  "je 13f\n\t"                                              \
+  start "jmp 1f\n\t"                                        \
+  "11:\n\t" start "jmp 21f\n\t"                             \
+  "12:\n\t" start "jmp 22f\n\t"                             \
+  "13:\n\t" start "jmp 23f\n\t"
+
+// The table entries of eight steps at labels prefix 0 to prefix 7: their
+// landings, at 9 prefix 0 to 9 prefix 7.
+#define TESSARIN_EIGHT_ENTRIES(prefix)                            \
+  "9" prefix "0b - 7b, 9" prefix "1b - 7b, 9" prefix "2b - 7b, 9" \
+  prefix "3b - 7b, 9" prefix "4b - 7b, 9" prefix "5b - 7b, 9"     \
+  prefix "6b - 7b, 9" prefix "7b - 7b"
 // Eight steps from base bytes on, at labels prefix 0 to prefix 7: step(label,
 // offset, this, other, rest...), the two registers trading places each step.
 #define TESSARIN_EIGHT_STEPS(step, prefix, base, even, odd, ...)         \
@@ -64,23 +124,7 @@ const bool kHasCarryChains = DetectCarryChains();
   "sub %[skip], %[a]\n\t"       \
   "sub %[skip], %[b]\n\t"       \
   "sub %[skip], %[r]\n\t"       \
-  "cmp $8, %[skip]\n\t"         \
-  "je 11f\n\t"                  \
-  "cmp $16, %[skip]\n\t"        \
-  "je 12f\n\t"                  \
-  "cmp $24, %[skip]\n\t"        \
-  "je 13f\n\t"                  \
-  "clc\n\t"                     \
-  "jmp 1f\n\t"                  \
-  "11:\n\t"                     \
-  "clc\n\t"                     \
-  "jmp 21f\n\t"                 \
-  "12:\n\t"                     \
-  "clc\n\t"                     \
-  "jmp 22f\n\t"                 \
-  "13:\n\t"                     \
-  "clc\n\t"                     \
-  "jmp 23f\n\t"                 \
+  TESSARIN_COMPARE_LADDER("%[skip]", "8", "clc\n\t") \
   ".p2align 4\n\t"              \
   "1:\n\t"                      \
   "mov (%[a]), %[t0]\n\t" op    \
@@ -137,24 +181,15 @@ Word SubtractAny(Word* r, const Word* a, const Word* b, std::size_t n) {
 constexpr std::size_t kShortRun = 32;
 
 // clang-format off
-#define TESSARIN_CARRY_STEP(label, offset, op)              \
-  label ":\n\t"                                             \
-  "mov " offset "(%[a]), %[t0]\n\t"                         \
-  op " " offset "(%[b]), %[t0]\n\t"                         \
-  "mov %[t0], " offset "(%[r])\n\t"
+#define TESSARIN_CARRY_STEP(label, offset, t, unused, op)   \
+  TESSARIN_ENTRY(label)                                     \
+  "mov " offset "(%[a]), %[" #t "]\n\t"                     \
+  op " " offset "(%[b]), %[" #t "]\n\t"                     \
+  "mov %[" #t "], " offset "(%[r])\n\t"
 #define TESSARIN_CARRY_EIGHT(prefix, base, op)              \
-  TESSARIN_CARRY_STEP(prefix "0", base "+0", op)            \
-  TESSARIN_CARRY_STEP(prefix "1", base "+8", op)            \
-  TESSARIN_CARRY_STEP(prefix "2", base "+16", op)           \
-  TESSARIN_CARRY_STEP(prefix "3", base "+24", op)           \
-  TESSARIN_CARRY_STEP(prefix "4", base "+32", op)           \
-  TESSARIN_CARRY_STEP(prefix "5", base "+40", op)           \
-  TESSARIN_CARRY_STEP(prefix "6", base "+48", op)           \
-  TESSARIN_CARRY_STEP(prefix "7", base "+56", op)
+  TESSARIN_EIGHT_STEPS(TESSARIN_CARRY_STEP, prefix, base, t0, t0, op)
 #define TESSARIN_CARRY_RUN(op)                              \
-  "lea 7f(%%rip), %[entry]\n\t"                             \
-  "movslq (%[entry],%[skip],4), %[t0]\n\t"                  \
-  "add %[t0], %[entry]\n\t"                                 \
+  TESSARIN_TABLE_LOOKUP("%[entry]", "%[skip]", "%[t0]")     \
   "shl $3, %[skip]\n\t"                                     \
   "sub %[skip], %[a]\n\t"                                   \
   "sub %[skip], %[b]\n\t"                                   \
@@ -166,12 +201,8 @@ constexpr std::size_t kShortRun = 32;
   TESSARIN_CARRY_EIGHT("42", "128", op)                      \
   TESSARIN_CARRY_EIGHT("43", "192", op)                      \
   "setc %b[c]\n\t"                                          \
-  "jmp 8f\n\t"                                              \
-  ".p2align 2\n\t"                                          \
-  "7:\n\t"                                                  \
-  ".long " TESSARIN_EIGHT_ENTRIES("40") ", " TESSARIN_EIGHT_ENTRIES("41") ", " \
-           TESSARIN_EIGHT_ENTRIES("42") ", " TESSARIN_EIGHT_ENTRIES("43") "\n\t" \
-  "8:\n\t"
+  TESSARIN_TABLE(TESSARIN_EIGHT_ENTRIES("40") ", " TESSARIN_EIGHT_ENTRIES("41") ", " \
+                 TESSARIN_EIGHT_ENTRIES("42") ", " TESSARIN_EIGHT_ENTRIES("43"))
 // clang-format on
 
 Word AddShort(Word* r, const Word* a, const Word* b, std::size_t n) {
@@ -204,7 +235,7 @@ Word SubtractShort(Word* r, const Word* a, const Word* b, std::size_t n) {
 // from hiIn on the adcx chain, the row below on the adox chain.
 // clang-format off
 #define TESSARIN_MULX_STEP(label, offset, hiOut, hiIn)      \
-  label ":\n\t"                                             \
+  TESSARIN_ENTRY(label)                                     \
   "mulx " offset "(%[ap]), %[lo], %[" #hiOut "]\n\t"        \
   "adcx %[" #hiIn "], %[lo]\n\t"                            \
   "adox " offset "(%[rp]), %[lo]\n\t"                       \
@@ -240,12 +271,7 @@ Word SubtractShort(Word* r, const Word* a, const Word* b, std::size_t n) {
 // kernel jumps over on its way out.
 #define TESSARIN_ROW_STEPS TESSARIN_ROW("2", "3")
 // clang-format off
-#define TESSARIN_ROW_ENTRIES                   \
-  "jmp 8f\n\t"                                 \
-  ".p2align 2\n\t"                             \
-  "7:\n\t"                                     \
-  ".long " TESSARIN_EIGHT_ENTRIES("2") "\n\t"  \
-  "8:\n\t"
+#define TESSARIN_ROW_ENTRIES TESSARIN_TABLE(TESSARIN_EIGHT_ENTRIES("2"))
 // clang-format on
 
 // For each j < bn: r[j..j + an) += a * b[j], the carry out to r[an + j],
@@ -269,9 +295,7 @@ void AddMultiplyRowsAny(Word* r, const Word* a, std::size_t an, const Word* b, s
   Word* rp;
   const Word* ap;
   __asm__ volatile(
-      "lea 7f(%%rip), %[entry]\n\t"
-      "movslq (%[entry],%[bytes],4), %[lo]\n\t"
-      "add %[lo], %[entry]\n\t"
+      TESSARIN_TABLE_LOOKUP("%[entry]", "%[bytes]", "%[lo]")
       "shl $3, %[bytes]\n\t"
       "sub %[bytes], %[start]\n\t"
       "sub %[bytes], %[row]\n\t"
@@ -313,9 +337,7 @@ void AddMultiplyRowsShortAny(Word* r, const Word* a, std::size_t an, const Word*
   Word lo, hi0, hi1, entry, m;
   // clang-format off
   __asm__ volatile(
-      "lea 7f(%%rip), %[entry]\n\t"
-      "movslq (%[entry],%[skip],4), %[lo]\n\t"
-      "add %[lo], %[entry]\n\t"
+      TESSARIN_TABLE_LOOKUP("%[entry]", "%[skip]", "%[lo]")
       "shl $3, %[skip]\n\t"
       "sub %[skip], %[ap]\n\t"
       "sub %[skip], %[rp]\n\t"
@@ -338,12 +360,8 @@ void AddMultiplyRowsShortAny(Word* r, const Word* a, std::size_t an, const Word*
       "add $8, %[b]\n\t"
       "dec %[bn]\n\t"
       "jnz 9b\n\t"
-      "jmp 8f\n\t"
-      ".p2align 2\n\t"
-      "7:\n\t"
-      ".long " TESSARIN_EIGHT_ENTRIES("50") ", " TESSARIN_EIGHT_ENTRIES("51") ", "
-               TESSARIN_EIGHT_ENTRIES("52") ", " TESSARIN_EIGHT_ENTRIES("53") "\n\t"
-      "8:\n\t"
+      TESSARIN_TABLE(TESSARIN_EIGHT_ENTRIES("50") ", " TESSARIN_EIGHT_ENTRIES("51") ", "
+                     TESSARIN_EIGHT_ENTRIES("52") ", " TESSARIN_EIGHT_ENTRIES("53"))
       : [b] "+&r"(b), [bn] "+&r"(bn), [rp] "+&r"(rp), [ap] "+&r"(ap), [skip] "+&r"(skip),
         [entry] "=&r"(entry), [m] "=&d"(m), [lo] "=&r"(lo), [hi0] "=&r"(hi0), [hi1] "=&r"(hi1)
       :
@@ -378,9 +396,7 @@ void AddMultiplyTriangleShortAny(Word* r, const Word* a, std::size_t n) {
       ".p2align 4\n\t"
       "9:\n\t"
       "mov (%[mp]), %[m]\n\t"
-      "lea 7f(%%rip), %[entry]\n\t"
-      "movslq (%[entry],%[skip],4), %[lo]\n\t"
-      "add %[lo], %[entry]\n\t"
+      TESSARIN_TABLE_LOOKUP("%[entry]", "%[skip]", "%[lo]")
       "xor %k[hi0], %k[hi0]\n\t"
       "xor %k[hi1], %k[hi1]\n\t"
       "xor %k[lo], %k[lo]\n\t"  // clears CF and OF
@@ -401,14 +417,10 @@ void AddMultiplyTriangleShortAny(Word* r, const Word* a, std::size_t n) {
       "inc %[skip]\n\t"
       "dec %[rows]\n\t"
       "jnz 9b\n\t"
-      "jmp 8f\n\t"
-      ".p2align 2\n\t"
-      "7:\n\t"
-      ".long " TESSARIN_EIGHT_ENTRIES("80") ", " TESSARIN_EIGHT_ENTRIES("81") ", "
-               TESSARIN_EIGHT_ENTRIES("82") ", " TESSARIN_EIGHT_ENTRIES("83") ", "
-               TESSARIN_EIGHT_ENTRIES("84") ", " TESSARIN_EIGHT_ENTRIES("85") ", "
-               TESSARIN_EIGHT_ENTRIES("86") "\n\t"
-      "8:\n\t"
+      TESSARIN_TABLE(TESSARIN_EIGHT_ENTRIES("80") ", " TESSARIN_EIGHT_ENTRIES("81") ", "
+                     TESSARIN_EIGHT_ENTRIES("82") ", " TESSARIN_EIGHT_ENTRIES("83") ", "
+                     TESSARIN_EIGHT_ENTRIES("84") ", " TESSARIN_EIGHT_ENTRIES("85") ", "
+                     TESSARIN_EIGHT_ENTRIES("86"))
       : [mp] "+&r"(multiplier), [rows] "+&r"(rows), [rp] "+&r"(rp), [ap] "+&r"(ap),
         [skip] "+&r"(skip), [back] "+&r"(back), [entry] "=&r"(entry), [m] "=&d"(m),
         [lo] "=&r"(lo), [hi0] "=&r"(hi0), [hi1] "=&r"(hi1)
@@ -427,7 +439,7 @@ void AddMultiplyTriangleShortAny(Word* r, const Word* a, std::size_t n) {
 // own step and on to the next copy: every branch is a plain one.
 // clang-format off
 #define TESSARIN_TRIANGLE_ROW(k, skipBytes)                 \
-  "1" #k "0:\n\t"                                           \
+  TESSARIN_ENTRY("1" #k "0")                                \
   "mov -8(%[start]), %[m]\n\t"                              \
   "lea 7(%[length]), %[count]\n\t"                          \
   "shr $3, %[count]\n\t"                                    \
@@ -453,9 +465,7 @@ void AddMultiplyTriangleAny(Word* r, const Word* a, std::size_t n) {
   const Word* ap;
   // clang-format off
   __asm__ volatile(
-      "lea 7f(%%rip), %[entry]\n\t"
-      "movslq (%[entry],%[skip],4), %[lo]\n\t"
-      "add %[lo], %[entry]\n\t"
+      TESSARIN_TABLE_LOOKUP("%[entry]", "%[skip]", "%[lo]")
       "jmp *%[entry]\n\t"
       TESSARIN_TRIANGLE_ROW(0, 0)
       TESSARIN_TRIANGLE_ROW(1, 8)
@@ -466,9 +476,7 @@ void AddMultiplyTriangleAny(Word* r, const Word* a, std::size_t n) {
       TESSARIN_TRIANGLE_ROW(6, 48)
       TESSARIN_TRIANGLE_ROW(7, 56)
       "jmp 100b\n\t"
-      ".p2align 2\n\t"
-      "7:\n\t"
-      ".long 100b - 7b, 110b - 7b, 120b - 7b, 130b - 7b, 140b - 7b, 150b - 7b, 160b - 7b, 170b - 7b\n\t"
+      TESSARIN_TABLE("9100b - 7b, 9110b - 7b, 9120b - 7b, 9130b - 7b, 9140b - 7b, 9150b - 7b, 9160b - 7b, 9170b - 7b")
       "9:\n\t"
       : [start] "+&r"(start), [row] "+&r"(row), [length] "+&r"(length), [skip] "+&r"(skip),
         [entry] "=&r"(entry), [count] "=&c"(count), [m] "=&d"(m), [lo] "=&r"(lo), [hi0] "=&r"(hi0),
@@ -551,23 +559,7 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
       "shl $3, %[skip]\n\t"
       "sub %[skip], %[a]\n\t"
       "sub %[skip], %[r]\n\t"
-      "cmp $8, %[skip]\n\t"
-      "je 11f\n\t"
-      "cmp $16, %[skip]\n\t"
-      "je 12f\n\t"
-      "cmp $24, %[skip]\n\t"
-      "je 13f\n\t"
-      "clc\n\t"
-      "jmp 1f\n\t"
-      "11:\n\t"
-      "clc\n\t"
-      "jmp 21f\n\t"
-      "12:\n\t"
-      "clc\n\t"
-      "jmp 22f\n\t"
-      "13:\n\t"
-      "clc\n\t"
-      "jmp 23f\n\t"
+      TESSARIN_COMPARE_LADDER("%[skip]", "8", "clc\n\t")
       ".p2align 4\n\t"
       "1:\n\t"
       "mulx (%[a]), %[lo0], %[hi0]\n\t"
@@ -609,21 +601,7 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
   "shl $3, %[skip]\n\t"                                       \
   "sub %[skip], %[a]\n\t"                                     \
   "sub %[skip], %[r]\n\t"                                     \
-  "lea 1f(%%rip), %[entry]\n\t"                               \
-  "cmp $8, %[skip]\n\t"                                       \
-  "jne 3f\n\t"                                                \
-  "lea 21f(%%rip), %[entry]\n\t"                              \
-  "3:\n\t"                                                    \
-  "cmp $16, %[skip]\n\t"                                      \
-  "jne 3f\n\t"                                                \
-  "lea 22f(%%rip), %[entry]\n\t"                              \
-  "3:\n\t"                                                    \
-  "cmp $24, %[skip]\n\t"                                      \
-  "jne 3f\n\t"                                                \
-  "lea 23f(%%rip), %[entry]\n\t"                              \
-  "3:\n\t"                                                    \
-  "xor %k[t], %k[t]\n\t" /* clears CF and OF */               \
-  "jmp *%[entry]\n\t"                                         \
+  TESSARIN_COMPARE_LADDER("%[skip]", "8", "xor %k[t], %k[t]\n\t") /* clears CF and OF */ \
   ".p2align 4\n\t"                                            \
   "1:\n\t" load("0") "mulx %[t], %[lo], %[h1]\n\t"            \
   "adox %[h0], %[lo]\n\t"                                     \
@@ -658,16 +636,14 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
 // divisions. One word at label, offset bytes on:
 // clang-format off
 #define TESSARIN_ADD_STEP(label, offset, hiOut, hiIn, load)  \
-  label ":\n\t" load(offset) "mulx %[t], %[lo], %[" #hiOut "]\n\t" \
+  TESSARIN_ENTRY(label) load(offset) "mulx %[t], %[lo], %[" #hiOut "]\n\t" \
   "adox %[" #hiIn "], %[lo]\n\t"                             \
   "adcx " offset "(%[r]), %[lo]\n\t"                          \
   "mov %[lo], " offset "(%[r])\n\t"
 #define TESSARIN_ADD_EIGHT(prefix, base, load) \
   TESSARIN_EIGHT_STEPS(TESSARIN_ADD_STEP, prefix, base, h1, h0, load)
 #define TESSARIN_SHORT_ROW(load)                             \
-  "lea 7f(%%rip), %[entry]\n\t"                              \
-  "movslq (%[entry],%[skip],4), %[t]\n\t"                    \
-  "add %[t], %[entry]\n\t"                                   \
+  TESSARIN_TABLE_LOOKUP("%[entry]", "%[skip]", "%[t]")       \
   "shl $3, %[skip]\n\t"                                      \
   "sub %[skip], %[a]\n\t"                                    \
   "sub %[skip], %[r]\n\t"                                    \
@@ -684,14 +660,10 @@ Word MultiplyAny(Word* r, const Word* a, std::size_t n, Word m) {
   "mov $0, %k[t]\n\t"                                        \
   "adox %[t], %[h0]\n\t"                                     \
   "adcx %[t], %[h0]\n\t"                                     \
-  "jmp 8f\n\t"                                               \
-  ".p2align 2\n\t"                                           \
-  "7:\n\t"                                                   \
-  ".long " TESSARIN_EIGHT_ENTRIES("60") ", " TESSARIN_EIGHT_ENTRIES("61") ", " \
-           TESSARIN_EIGHT_ENTRIES("62") ", " TESSARIN_EIGHT_ENTRIES("63") ", " \
-           TESSARIN_EIGHT_ENTRIES("64") ", " TESSARIN_EIGHT_ENTRIES("65") ", " \
-           TESSARIN_EIGHT_ENTRIES("66") ", " TESSARIN_EIGHT_ENTRIES("67") "\n\t" \
-  "8:\n\t"
+  TESSARIN_TABLE(TESSARIN_EIGHT_ENTRIES("60") ", " TESSARIN_EIGHT_ENTRIES("61") ", " \
+                 TESSARIN_EIGHT_ENTRIES("62") ", " TESSARIN_EIGHT_ENTRIES("63") ", " \
+                 TESSARIN_EIGHT_ENTRIES("64") ", " TESSARIN_EIGHT_ENTRIES("65") ", " \
+                 TESSARIN_EIGHT_ENTRIES("66") ", " TESSARIN_EIGHT_ENTRIES("67"))
 // clang-format on
 constexpr std::size_t kShortSingleRow = 64;
 
@@ -702,13 +674,12 @@ constexpr std::size_t kShortSingleRow = 64;
 // row enters at reads its own.
 Word AddMultiplyLoop(Word* r, const Word* a, std::size_t n, Word m, Word carry) {
   std::size_t skip = (0 - n) & 3, groups = (n + skip) / 4;
-  Word lo, h0 = carry, h1 = carry, t, entry;
-  __asm__ volatile(
-      TESSARIN_ROW_LOOP(TESSARIN_LOAD)
-      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(groups), [skip] "+&r"(skip), [lo] "=&r"(lo),
-        [h0] "+&r"(h0), [h1] "+&r"(h1), [t] "=&r"(t), [entry] "=&r"(entry)
-      : "d"(m)
-      : "cc", "memory");
+  Word lo, h0 = carry, h1 = carry, t;
+  __asm__ volatile(TESSARIN_ROW_LOOP(TESSARIN_LOAD)
+                   : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(groups), [skip] "+&r"(skip),
+                     [lo] "=&r"(lo), [h0] "+&r"(h0), [h1] "+&r"(h1), [t] "=&r"(t)
+                   : "d"(m)
+                   : "cc", "memory");
   return h0;
 }
 
@@ -717,13 +688,12 @@ Word AddMultiplyLoop(Word* r, const Word* a, std::size_t n, Word m, Word carry) 
 // the m that still has to come off above.
 Word SubtractMultiplyLoop(Word* r, const Word* a, std::size_t n, Word m) {
   std::size_t skip = (0 - n) & 3, groups = (n + skip) / 4;
-  Word lo, h0 = m, h1 = m, t, entry;
-  __asm__ volatile(
-      TESSARIN_ROW_LOOP(TESSARIN_LOAD_COMPLEMENT)
-      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(groups), [skip] "+&r"(skip), [lo] "=&r"(lo),
-        [h0] "+&r"(h0), [h1] "+&r"(h1), [t] "=&r"(t), [entry] "=&r"(entry)
-      : "d"(m)
-      : "cc", "memory");
+  Word lo, h0 = m, h1 = m, t;
+  __asm__ volatile(TESSARIN_ROW_LOOP(TESSARIN_LOAD_COMPLEMENT)
+                   : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(groups), [skip] "+&r"(skip),
+                     [lo] "=&r"(lo), [h0] "+&r"(h0), [h1] "+&r"(h1), [t] "=&r"(t)
+                   : "d"(m)
+                   : "cc", "memory");
   return m - h0;
 }
 // The rows of AddMultiplyLoop and SubtractMultiplyLoop for n <= kShortSingleRow.
@@ -756,31 +726,20 @@ Word SubtractMultiplyShort(Word* r, const Word* a, std::size_t n, Word m) {
 #undef TESSARIN_EIGHT_STEPS
 #undef TESSARIN_LOAD
 #undef TESSARIN_LOAD_COMPLEMENT
+#undef TESSARIN_TABLE_LOOKUP
+#undef TESSARIN_TABLE
+#undef TESSARIN_ENTRY
 
 // AddAndSubtract for n >= 1: the sum's carry runs in CF (adcx), the
 // difference x + ~y + 1 in OF (adox, started at 1), four words a step from
 // one index that starts as many words early as the first step skips.
 void AddAndSubtractAny(Word* sum, Word* difference, const Word* x, const Word* y, std::size_t n) {
   std::size_t skip = (0 - n) & 3, groups = (n + skip) / 4;
-  Word t0, t1, t2, entry;
+  Word t0, t1, t2;
   std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(8 * skip);
+  // Adding 1 to the largest signed word sets OF and clears CF.
   __asm__ volatile(
-      "lea 1f(%%rip), %[entry]\n\t"
-      "cmp $1, %[skip]\n\t"
-      "jne 3f\n\t"
-      "lea 21f(%%rip), %[entry]\n\t"
-      "3:\n\t"
-      "cmp $2, %[skip]\n\t"
-      "jne 3f\n\t"
-      "lea 22f(%%rip), %[entry]\n\t"
-      "3:\n\t"
-      "cmp $3, %[skip]\n\t"
-      "jne 3f\n\t"
-      "lea 23f(%%rip), %[entry]\n\t"
-      "3:\n\t"
-      "mov $0x7fffffffffffffff, %[t0]\n\t"
-      "add $1, %[t0]\n\t"  // OF set, CF clear
-      "jmp *%[entry]\n\t"
+      TESSARIN_COMPARE_LADDER("%[skip]", "1", "mov $0x7fffffffffffffff, %[t0]\n\tadd $1, %[t0]\n\t")
       ".p2align 4\n\t"
       "1:\n\t"
       "mov (%[x],%[i]), %[t0]\n\t"
@@ -823,11 +782,11 @@ void AddAndSubtractAny(Word* sum, Word* difference, const Word* x, const Word* y
       "jrcxz 2f\n\t"
       "jmp 1b\n\t"
       "2:\n\t"
-      : [i] "+&r"(i), [n] "+&c"(groups), [t0] "=&r"(t0), [t1] "=&r"(t1), [t2] "=&r"(t2),
-        [entry] "=&r"(entry)
+      : [i] "+&r"(i), [n] "+&c"(groups), [t0] "=&r"(t0), [t1] "=&r"(t1), [t2] "=&r"(t2)
       : [x] "r"(x), [y] "r"(y), [s] "r"(sum), [d] "r"(difference), [skip] "r"(skip)
       : "cc", "memory");
 }
+#undef TESSARIN_COMPARE_LADDER
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 // their signs, so every piece stays a natural number. Scratch comes from one
 // buffer that the caller sizes by BalancedScratch or ProductScratch.
 #include <algorithm>
-#include <cassert>
 
 #include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
@@ -13,8 +12,8 @@ namespace tessarin::detail {
 
 void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_t tn) {
   tn = std::min(TrimmedSize(t, tn), rn - h);  // the true product fits in rn words
-  [[maybe_unused]] const Word carry = AddLonger(r + h, r + h, rn - h, t, tn);
-  assert(carry == 0);
+  const Word carry = AddLonger(r + h, r + h, rn - h, t, tn);
+  CheckHolds(carry == 0);
 }
 
 // With L = L0 + L1 B and H = H0 + H1 B, B = 2^(64 h), the sum r + (L + H) B
@@ -22,7 +21,7 @@ void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_
 // serves both middle blocks. The carries out of the top are dropped, the
 // arithmetic being mod 2^(64 rn), where the true product fits.
 void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, const Word* middle, bool subtract) {
-  assert(rn >= 3 * h && rn <= 4 * h);
+  CheckHolds(rn >= 3 * h && rn <= 4 * h);
   const std::size_t topWords = rn - 3 * h;  // H1
   Word* x = r + 2 * h;
   const Word carryX = AddWords(x, r + h, x, h);                    // X, in H0's place
@@ -38,7 +37,7 @@ void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, const Word* middle
 }
 
 void MultiplyKaratsuba(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                       const MultiplyCutoffs& cutoffs) {
+                       const EngineCutoffs& cutoffs) {
   const std::size_t low = n - n / 2, high = n / 2;  // low >= high
   Word* middle = scratch;
   Word* da = scratch + 2 * low;
@@ -55,7 +54,7 @@ void MultiplyKaratsuba(Word* r, const Word* a, const Word* b, std::size_t n, Wor
 // Both operands are split at h = an - an / 2, so that only the high part of b
 // is short.
 void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                            Word* scratch, const MultiplyCutoffs& cutoffs) {
+                            Word* scratch, const EngineCutoffs& cutoffs) {
   const std::size_t h = an - an / 2, aHigh = an - h, bHigh = bn - h;
   Word* middle = scratch;
   Word* da = scratch + 2 * h;

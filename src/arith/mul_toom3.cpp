@@ -9,7 +9,7 @@
 namespace tessarin::detail {
 
 void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n, Word* work,
-                   const MultiplyCutoffs& cutoffs) {
+                   const EngineCutoffs& cutoffs) {
   const std::size_t k = (n + 2) / 3, s = n - 2 * k, e = k + 1;
   const auto [a1, am1, a2, b1, bm1, b2, v1, vm1, v2, scratch] = LayThreePointWork(work, e);
   const bool negative = EvaluateToom3(a, k, s, a1, am1, a2) != EvaluateToom3(b, k, s, b1, bm1, b2);

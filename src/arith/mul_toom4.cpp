@@ -9,14 +9,17 @@
 namespace tessarin::detail {
 
 void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n, Word* work,
-                   const MultiplyCutoffs& cutoffs) {
+                   const EngineCutoffs& cutoffs) {
+  constexpr ToomWork kWork = kToom4Work;
+  static_assert(kWork.points == sizeof(Toom4Values) / sizeof(Word*));
+  static_assert(kWork.temporary == 2);  // t, 2 (k + 1) words for the evaluation
   const std::size_t k = (n + 3) / 4, s = n - 3 * k, e = k + 1, w = 2 * e;
-  Word* at = work;  // 10e + 6w words, then the scratch of the products
+  Word* at = work;  // the values, the products and t, then the scratch of the products
   const Toom4Values x{at, at + e, at + 2 * e, at + 3 * e, at + 4 * e};
   const Toom4Values y{at + 5 * e, at + 6 * e, at + 7 * e, at + 8 * e, at + 9 * e};
-  Word* products = at + 10 * e;
-  Word* t = products + 5 * w;
-  Word* scratch = t + w;
+  Word* products = at + kWork.Values() * e;
+  Word* t = products + kWork.Products() * e;
+  Word* scratch = t + kWork.temporary * e;
   const unsigned signs = EvaluateToom4(a, k, s, x, t) ^ EvaluateToom4(b, k, s, y, t);
   const Toom4Products v{products,         products + w,     products + 2 * w, products + 3 * w,
                         products + 4 * w, (signs & 1) != 0, (signs & 2) != 0};

@@ -16,7 +16,7 @@ std::size_t Toom42Piece(std::size_t an, std::size_t bn) {
 }
 
 void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                    Word* work, const MultiplyCutoffs& cutoffs) {
+                    Word* work, const EngineCutoffs& cutoffs) {
   const std::size_t k = Toom42Piece(an, bn), sa = an - 3 * k, sb = bn - k, e = k + 1;
   const auto [a1, am1, a2, b1, bm1, b2, v1, vm1, v2, scratch] = LayThreePointWork(work, e);
   const bool negative =

@@ -22,14 +22,16 @@ Toom6Values LayToom6Values(Word* at, std::size_t step) {
 }
 
 void MultiplyToom6(Word* r, const Word* a, const Word* b, std::size_t n, Word* work,
-                   const MultiplyCutoffs& cutoffs) {
+                   const EngineCutoffs& cutoffs) {
+  constexpr ToomWork kWork = kToom6Work;
+  static_assert(kWork.points == sizeof(Toom6Values) / sizeof(Word*));
+  static_assert(kWork.temporary == 0);  // the evaluation borrows the products' first 2e
   const std::size_t k = (n + 5) / 6, s = n - 5 * k, e = k + 1, w = 2 * e;
-  // 18e words of values, 9w of products (whose first 2e serve the
-  // evaluation first), then the scratch of the products.
+  // The values, then the products, then the scratch of the products.
   const Toom6Values x = LayToom6Values(work, e);
-  const Toom6Values y = LayToom6Values(work + 9 * e, e);
-  Word* products = work + 18 * e;
-  Word* scratch = products + 9 * w;
+  const Toom6Values y = LayToom6Values(work + kWork.points * e, e);
+  Word* products = work + kWork.Values() * e;
+  Word* scratch = products + kWork.Products() * e;
   const unsigned signs = EvaluateToom6(a, k, s, x, products) ^ EvaluateToom6(b, k, s, y, products);
   const Toom6Products v{LayToom6Values(products, w), signs};
   const Word* const xs[] = {x.at1,      x.atMinus1, x.at2,         x.atMinus2, x.at4,

@@ -38,7 +38,7 @@ std::size_t WrappedSize(std::size_t m, std::size_t split) {
 
 namespace {
 
-bool Halves(std::size_t m, const MultiplyCutoffs& cutoffs) {
+bool Halves(std::size_t m, const EngineCutoffs& cutoffs) {
   return m % 2 == 0 && m >= std::max<std::size_t>(cutoffs.wrapSplit, 2);
 }
 
@@ -50,8 +50,8 @@ std::size_t HalvingWords(std::size_t h) {
 
 }  // namespace
 
-std::size_t WrappedScratch(std::size_t m, const MultiplyCutoffs& cutoffs) {
-  const MultiplyCutoffs usable = Usable(cutoffs);
+std::size_t WrappedScratch(std::size_t m, const EngineCutoffs& cutoffs) {
+  const EngineCutoffs usable = Usable(cutoffs);
   if (!Halves(m, cutoffs)) return 2 * m + ProductScratch(m, m, usable);
   const std::size_t h = m / 2;
   return HalvingWords(h) +
@@ -63,7 +63,7 @@ std::size_t WrappedScratch(std::size_t m, const MultiplyCutoffs& cutoffs) {
 // subtract, and one product of h + 1 words folds back. With c1 and c2 those
 // residues, x = c2 + (B + 1) y for y = (c1 - c2) / 2 mod (B - 1).
 void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m, Word* scratch,
-                     const MultiplyCutoffs& cutoffs) {
+                     const EngineCutoffs& cutoffs) {
   if (!Halves(m, cutoffs)) {
     Word* full = scratch;  // 2m words, the product's scratch after them
     MultiplyWords(full, a, m, b, m, full + 2 * m, cutoffs);
@@ -110,13 +110,13 @@ void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m, Word*
 }
 
 void MultiplyWrapped(Word* r, const Word* a, const Word* b, std::size_t m,
-                     const MultiplyCutoffs& cutoffs) {
+                     const EngineCutoffs& cutoffs) {
   std::vector<Word> scratch(WrappedScratch(m, cutoffs));
   MultiplyWrapped(r, a, b, m, scratch.data(), cutoffs);
 }
 
 void WrappedRemainder(Word* r, std::size_t m, const Word* x, std::size_t xn, const Word* q,
-                      std::size_t qn, const Word* d, std::size_t dn, const MultiplyCutoffs& cutoffs,
+                      std::size_t qn, const Word* d, std::size_t dn, const EngineCutoffs& cutoffs,
                       Word* scratch) {
   Word* qm = scratch;
   Word* dm = qm + m;

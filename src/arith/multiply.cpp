@@ -5,18 +5,18 @@
 // recursion's deepest path, or take the caller's. Unbalanced products are cut
 // into balanced blocks.
 #include <algorithm>
-#include <cassert>
 #include <vector>
 
 #include "arith/multiply_internal.h"
+#include "arith/natural.h"
 #include "arith/words_internal.h"
 
 namespace tessarin {
 
 namespace detail {
 
-MultiplyCutoffs Usable(const MultiplyCutoffs& cutoffs) {
-  MultiplyCutoffs usable = cutoffs;
+EngineCutoffs Usable(const EngineCutoffs& cutoffs) {
+  EngineCutoffs usable = cutoffs;
   usable.karatsuba = std::max(cutoffs.karatsuba, kMinCutoff);
   usable.squareKaratsuba = std::max(cutoffs.squareKaratsuba, kMinCutoff);
   return usable;
@@ -42,7 +42,7 @@ bool TakesToom3(std::size_t n, std::size_t cutoff) {
   return n >= cutoff && ToomFits(n, 3);
 }
 
-bool TakesToom42(std::size_t an, std::size_t bn, const MultiplyCutoffs& cutoffs) {
+bool TakesToom42(std::size_t an, std::size_t bn, const EngineCutoffs& cutoffs) {
   return bn >= cutoffs.toom42 && 2 * an <= 5 * bn && Toom42Piece(an, bn) != 0;
 }
 
@@ -51,21 +51,21 @@ bool TakesToom42(std::size_t an, std::size_t bn, const MultiplyCutoffs& cutoffs)
 std::size_t ToomWords(std::size_t parts, bool square) {
   switch (parts) {
     case 6:
-      return square ? 27 : 36;
+      return (square ? kSquareToom6Work : kToom6Work).Words();
     case 4:
-      return square ? 17 : 22;
+      return (square ? kSquareToom4Work : kToom4Work).Words();
     default:
-      return square ? 9 : 12;
+      return (square ? kSquareToom3Work : kToom3Work).Words();
   }
 }
 
-std::size_t BalancedToomPieces(std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t BalancedToomPieces(std::size_t n, const EngineCutoffs& cutoffs) {
   if (TakesToom6(n, cutoffs.toom6)) return 6;
   if (TakesToom4(n, cutoffs.toom4)) return 4;
   return TakesToom3(n, cutoffs.toom3) ? 3 : 0;
 }
 
-std::size_t SquareToomPieces(std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t SquareToomPieces(std::size_t n, const EngineCutoffs& cutoffs) {
   if (TakesToom6(n, cutoffs.squareToom6)) return 6;
   if (TakesToom4(n, cutoffs.squareToom4)) return 4;
   return TakesToom3(n, cutoffs.squareToom3) ? 3 : 0;
@@ -73,7 +73,7 @@ std::size_t SquareToomPieces(std::size_t n, const MultiplyCutoffs& cutoffs) {
 
 }  // namespace
 
-std::size_t BalancedScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t BalancedScratch(std::size_t n, const EngineCutoffs& cutoffs) {
   if (n < cutoffs.karatsuba) return 0;
   if (const std::size_t parts = BalancedToomPieces(n, cutoffs); parts != 0) {
     const std::size_t k = (n + parts - 1) / parts, e = k + 1, s = n - (parts - 1) * k;
@@ -86,7 +86,7 @@ std::size_t BalancedScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
          std::max(BalancedScratch(low, cutoffs), BalancedScratch(n / 2, cutoffs));
 }
 
-std::size_t SquareScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t SquareScratch(std::size_t n, const EngineCutoffs& cutoffs) {
   if (n < cutoffs.squareKaratsuba) return 0;
   if (const std::size_t parts = SquareToomPieces(n, cutoffs); parts != 0) {
     const std::size_t k = (n + parts - 1) / parts, e = k + 1, s = n - (parts - 1) * k;
@@ -98,7 +98,7 @@ std::size_t SquareScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
   return KaratsubaWords(n) + std::max(SquareScratch(low, cutoffs), SquareScratch(n / 2, cutoffs));
 }
 
-std::size_t ProductScratch(std::size_t an, std::size_t bn, const MultiplyCutoffs& cutoffs) {
+std::size_t ProductScratch(std::size_t an, std::size_t bn, const EngineCutoffs& cutoffs) {
   if (bn < cutoffs.karatsuba) return 0;
   if (an == bn) return BalancedScratch(bn, cutoffs);
   if (bn > an - an / 2) {
@@ -108,8 +108,9 @@ std::size_t ProductScratch(std::size_t an, std::size_t bn, const MultiplyCutoffs
   }
   if (TakesToom42(an, bn, cutoffs)) {
     const std::size_t k = Toom42Piece(an, bn), e = k + 1, sa = an - 3 * k, sb = bn - k;
-    return 12 * e + std::max({BalancedScratch(e, cutoffs), BalancedScratch(k, cutoffs),
-                              ProductScratch(std::max(sa, sb), std::min(sa, sb), cutoffs)});
+    return kToom3Work.Words() * e +  // LayThreePointWork, as Toom-3's
+           std::max({BalancedScratch(e, cutoffs), BalancedScratch(k, cutoffs),
+                     ProductScratch(std::max(sa, sb), std::min(sa, sb), cutoffs)});
   }
   const std::size_t rest = an % bn;  // the last block, shorter than bn
   const std::size_t tail = rest == 0 ? 0 : ProductScratch(bn, rest, cutoffs);
@@ -117,7 +118,7 @@ std::size_t ProductScratch(std::size_t an, std::size_t bn, const MultiplyCutoffs
 }
 
 void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                      const MultiplyCutoffs& cutoffs) {
+                      const EngineCutoffs& cutoffs) {
   if (n < cutoffs.karatsuba) {
     MultiplySchoolbook(r, a, n, b, n);
   } else if (TakesToom6(n, cutoffs.toom6)) {
@@ -132,7 +133,7 @@ void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word
 }
 
 void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
-                    const MultiplyCutoffs& cutoffs) {
+                    const EngineCutoffs& cutoffs) {
   if (n < cutoffs.squareKaratsuba) {
     SquareSchoolbook(r, a, n);
   } else if (TakesToom6(n, cutoffs.squareToom6)) {
@@ -149,7 +150,7 @@ void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
 // The blocks' products go to the first 2 bn words of scratch, their own
 // scratch after them.
 void MultiplyUnbalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                        Word* scratch, const MultiplyCutoffs& cutoffs) {
+                        Word* scratch, const EngineCutoffs& cutoffs) {
   Word* block = scratch;
   Word* next = scratch + 2 * bn;
   MultiplyBalanced(r, a, b, bn, next, cutoffs);
@@ -168,9 +169,9 @@ void MultiplyUnbalanced(Word* r, const Word* a, std::size_t an, const Word* b, s
 }
 
 void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                   Word* scratch, const MultiplyCutoffs& given) {
-  assert(an >= bn && bn >= 1);
-  const MultiplyCutoffs cutoffs = Usable(given);
+                   Word* scratch, const EngineCutoffs& given) {
+  CheckHolds(an >= bn && bn >= 1);
+  const EngineCutoffs cutoffs = Usable(given);
   if (bn < cutoffs.karatsuba) {
     MultiplySchoolbook(r, a, an, b, bn);
   } else if (an == bn) {
@@ -185,18 +186,17 @@ void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::s
 }
 
 void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                   const MultiplyCutoffs& cutoffs) {
+                   const EngineCutoffs& cutoffs) {
   Scratch scratch(ProductScratch(an, bn, Usable(cutoffs)));
   MultiplyWords(r, a, an, b, bn, scratch.data(), cutoffs);
 }
 
-void SquareWords(Word* r, const Word* a, std::size_t n, Word* scratch,
-                 const MultiplyCutoffs& given) {
-  const MultiplyCutoffs cutoffs = Usable(given);
+void SquareWords(Word* r, const Word* a, std::size_t n, Word* scratch, const EngineCutoffs& given) {
+  const EngineCutoffs cutoffs = Usable(given);
   SquareBalanced(r, a, n, scratch, cutoffs);
 }
 
-void SquareWords(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs) {
+void SquareWords(Word* r, const Word* a, std::size_t n, const EngineCutoffs& cutoffs) {
   Scratch scratch(SquareScratch(n, Usable(cutoffs)));
   SquareWords(r, a, n, scratch.data(), cutoffs);
 }
@@ -205,8 +205,7 @@ void SquareWords(Word* r, const Word* a, std::size_t n, const MultiplyCutoffs& c
 
 // The product goes straight into product's words unless it is an operand,
 // so that a product reused from call to call allocates nothing.
-void Multiply(const Natural& a, const Natural& b, Natural& product,
-              const MultiplyCutoffs& cutoffs) {
+void Multiply(const Natural& a, const Natural& b, Natural& product, const EngineCutoffs& cutoffs) {
   if (IsZero(a) || IsZero(b)) {
     product.words.clear();
     return;
@@ -218,7 +217,8 @@ void Multiply(const Natural& a, const Natural& b, Natural& product,
     std::vector<Word> words(n);
     detail::MultiplyWords(words.data(), longer.words.data(), longer.words.size(),
                           shorter.words.data(), shorter.words.size(), cutoffs);
-    detail::SetWords(product, std::move(words));
+    product.words = std::move(words);
+    Trim(product);
     return;
   }
   product.words.resize(n);
@@ -227,7 +227,7 @@ void Multiply(const Natural& a, const Natural& b, Natural& product,
   Trim(product);
 }
 
-void Square(const Natural& a, Natural& square, const MultiplyCutoffs& cutoffs) {
+void Square(const Natural& a, Natural& square, const EngineCutoffs& cutoffs) {
   if (IsZero(a)) {
     square.words.clear();
     return;
@@ -235,7 +235,8 @@ void Square(const Natural& a, Natural& square, const MultiplyCutoffs& cutoffs) {
   if (&square == &a) {
     std::vector<Word> words(2 * a.words.size());
     detail::SquareWords(words.data(), a.words.data(), a.words.size(), cutoffs);
-    detail::SetWords(square, std::move(words));
+    square.words = std::move(words);
+    Trim(square);
     return;
   }
   square.words.resize(2 * a.words.size());

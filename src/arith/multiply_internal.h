@@ -1,16 +1,18 @@
-// The product family's pieces, for its own files and the division that calls
-// them: schoolbook rows, Karatsuba, Toom-3, Toom-4 and Toom-6 with their
-// evaluations and interpolations, and their scratch. Pointers name arrays of
-// the stated length, least significant word first; results may not overlap
-// operands.
-// Internal to src/arith.
+// The product family's pieces, for its own files and the division and radix
+// conversion that call them: the whole products and squares over word arrays
+// (MultiplyWords, SquareWords), schoolbook rows, Karatsuba, Toom-3, Toom-4,
+// Toom-6 and Toom-4.2 with their evaluations and interpolations, and their
+// scratch. Pointers name arrays of the stated length, least significant word
+// first; results may not overlap operands. Internal to src/arith.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <memory>
 
-#include "arith/natural.h"
+#include "arith/cutoffs.h"
+#include "arith/word.h"
+#include "base/uninitialized.h"
 
 namespace tessarin::detail {
 
@@ -19,7 +21,7 @@ namespace tessarin::detail {
 class Scratch {
  public:
   explicit Scratch(std::size_t words) {
-    if (words > local_.size()) heap_ = std::make_unique_for_overwrite<Word[]>(words);
+    if (words > local_.size()) heap_ = MakeUninitializedArray<Word>(words);
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
@@ -34,7 +36,7 @@ inline constexpr std::size_t kMinCutoff = 2;  // Karatsuba needs two words to sp
 
 // The cutoffs with the Karatsuba ones raised to kMinCutoff, as every method
 // below takes them.
-MultiplyCutoffs Usable(const MultiplyCutoffs& cutoffs);
+EngineCutoffs Usable(const EngineCutoffs& cutoffs);
 
 // r (an + bn words) = a * b, an >= bn >= 1, one multiply-add row per word of b.
 void MultiplySchoolbook(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn);
@@ -47,18 +49,25 @@ void SquareSchoolbook(Word* r, const Word* a, std::size_t n);
 // and MultiplyWords of an by bn words: the largest that any path of the
 // recursion under these cutoffs takes, so that one buffer serves the whole
 // product. cutoffs are Usable.
-std::size_t BalancedScratch(std::size_t n, const MultiplyCutoffs& cutoffs);
-std::size_t SquareScratch(std::size_t n, const MultiplyCutoffs& cutoffs);
-std::size_t ProductScratch(std::size_t an, std::size_t bn, const MultiplyCutoffs& cutoffs);
+std::size_t BalancedScratch(std::size_t n, const EngineCutoffs& cutoffs);
+std::size_t SquareScratch(std::size_t n, const EngineCutoffs& cutoffs);
+std::size_t ProductScratch(std::size_t an, std::size_t bn, const EngineCutoffs& cutoffs);
+
+// r (an + bn words) = a * b, an >= bn >= 1.
+void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
+                   const EngineCutoffs& cutoffs);
+
+// r (2n words) = a * a, n >= 1.
+void SquareWords(Word* r, const Word* a, std::size_t n, const EngineCutoffs& cutoffs);
 
 // MultiplyWords and SquareWords with the caller's scratch, of
 // ProductScratch(an, bn, Usable(cutoffs)) and SquareScratch(n,
 // Usable(cutoffs)) words: a caller that multiplies again and again sizes one
 // buffer once and allocates nothing per product.
 void MultiplyWords(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                   Word* scratch, const MultiplyCutoffs& cutoffs);
+                   Word* scratch, const EngineCutoffs& cutoffs);
 void SquareWords(Word* r, const Word* a, std::size_t n, Word* scratch,
-                 const MultiplyCutoffs& cutoffs);
+                 const EngineCutoffs& cutoffs);
 
 // Adds the middle term t (tn words) into r at word offset h, r being rn words.
 void AddMiddle(Word* r, std::size_t rn, std::size_t h, const Word* t, std::size_t tn);
@@ -73,21 +82,21 @@ void KaratsubaCombine(Word* r, std::size_t rn, std::size_t h, const Word* middle
 // then Karatsuba, Toom-3, Toom-4 and Toom-6 as the cutoffs say. scratch holds
 // BalancedScratch(n, cutoffs) words; cutoffs are Usable.
 void MultiplyBalanced(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                      const MultiplyCutoffs& cutoffs);
+                      const EngineCutoffs& cutoffs);
 
 // One Karatsuba step of n >= 2 words, the halves going back to MultiplyBalanced.
 void MultiplyKaratsuba(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                       const MultiplyCutoffs& cutoffs);
+                       const EngineCutoffs& cutoffs);
 
 // r (an + bn words) = a * b for an >= bn > an - an / 2. scratch holds
 // ProductScratch(an, bn) words.
 void MultiplyNearlyBalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                            Word* scratch, const MultiplyCutoffs& cutoffs);
+                            Word* scratch, const EngineCutoffs& cutoffs);
 
 // r (an + bn words) = a * b for an >= bn, by balanced blocks of bn words of a.
 // scratch holds ProductScratch(an, bn) words.
 void MultiplyUnbalanced(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                        Word* scratch, const MultiplyCutoffs& cutoffs);
+                        Word* scratch, const EngineCutoffs& cutoffs);
 
 // Whether n words cut into pieces of ceil(n / parts) words leave a top piece
 // of at least one word, as Toom-3 (parts 3) and Toom-4 (parts 4) need.
@@ -96,18 +105,18 @@ bool ToomFits(std::size_t n, std::size_t parts);
 // r (2n words) = a * b, both n words with ToomFits(n, 3), by Toom-3; scratch
 // holds BalancedScratch(n) words.
 void MultiplyToom3(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                   const MultiplyCutoffs& cutoffs);
+                   const EngineCutoffs& cutoffs);
 
 // r (2n words) = a * b, both n words with ToomFits(n, 4), by Toom-4; scratch
 // holds BalancedScratch(n) words.
 void MultiplyToom4(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                   const MultiplyCutoffs& cutoffs);
+                   const EngineCutoffs& cutoffs);
 
 // r (2n words) = a * b, both n words with ToomFits(n, 6), by Toom-6: eleven
 // products of k + 1 words in place of Toom-4's seven of n / 4. scratch holds
 // BalancedScratch(n) words.
 void MultiplyToom6(Word* r, const Word* a, const Word* b, std::size_t n, Word* scratch,
-                   const MultiplyCutoffs& cutoffs);
+                   const EngineCutoffs& cutoffs);
 
 // The piece size of a Toom-4.2 product of an by bn words, or 0 where the cut
 // leaves either top piece empty: a in four pieces, b in two.
@@ -117,27 +126,52 @@ std::size_t Toom42Piece(std::size_t an, std::size_t bn);
 // products at 0, 1, -1, 2 and infinity, as many as Toom-3 has, and its
 // interpolation. scratch holds ProductScratch(an, bn) words.
 void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::size_t bn,
-                    Word* scratch, const MultiplyCutoffs& cutoffs);
+                    Word* scratch, const EngineCutoffs& cutoffs);
 
 // r (2n words) = a * a: schoolbook below the square Karatsuba cutoff, then
 // Karatsuba, Toom-3, Toom-4 and Toom-6 as the square cutoffs say. scratch holds
 // SquareScratch(n, cutoffs) words; cutoffs are Usable.
 void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
-                    const MultiplyCutoffs& cutoffs);
+                    const EngineCutoffs& cutoffs);
 
 // One Karatsuba step of a square of n >= 2 words, the halves going back to
 // SquareBalanced.
 void SquareKaratsuba(Word* r, const Word* a, std::size_t n, Word* scratch,
-                     const MultiplyCutoffs& cutoffs);
+                     const EngineCutoffs& cutoffs);
 
 // r (2n words) = a * a by Toom-3 (ToomFits(n, 3)) or Toom-4 (ToomFits(n, 4));
 // scratch holds SquareScratch(n) words.
 void SquareToom3(Word* r, const Word* a, std::size_t n, Word* scratch,
-                 const MultiplyCutoffs& cutoffs);
+                 const EngineCutoffs& cutoffs);
 void SquareToom4(Word* r, const Word* a, std::size_t n, Word* scratch,
-                 const MultiplyCutoffs& cutoffs);
+                 const EngineCutoffs& cutoffs);
 void SquareToom6(Word* r, const Word* a, std::size_t n, Word* scratch,
-                 const MultiplyCutoffs& cutoffs);
+                 const EngineCutoffs& cutoffs);
+
+// The work a Toom step lays out ahead of its products' scratch, in words per
+// word of its pieces' values (e = k + 1): the operands' values at the points
+// other than 0 and infinity, e words each; the products there, 2e each; and
+// the evaluation's own temporary. The steps lay their work out by these, and
+// BalancedScratch, SquareScratch and ProductScratch size it by the same, so
+// the two cannot drift apart; each step ties its points to the values it lays.
+struct ToomWork {
+  std::size_t operands;   // 2 for a product, 1 for a square
+  std::size_t points;     // besides 0 and infinity
+  std::size_t temporary;  // words per e for the evaluation, after the products
+  constexpr std::size_t Values() const { return operands * points; }
+  constexpr std::size_t Products() const { return 2 * points; }
+  constexpr std::size_t Words() const { return Values() + Products() + temporary; }
+};
+
+// Toom-3 and Toom-4.2 (at 1, -1 and 2), Toom-4 (five points, a temporary of
+// 2e after the products), Toom-6 (nine points; its evaluation borrows the
+// products' first 2e), and their squares.
+inline constexpr ToomWork kToom3Work{2, 3, 0};
+inline constexpr ToomWork kToom4Work{2, 5, 2};
+inline constexpr ToomWork kToom6Work{2, 9, 0};
+inline constexpr ToomWork kSquareToom3Work{1, 3, 0};
+inline constexpr ToomWork kSquareToom4Work{1, 5, 2};
+inline constexpr ToomWork kSquareToom6Work{1, 9, 0};
 
 // The Toom evaluations of x, cut in pieces of k words with a top piece of s
 // (0 < s <= k) words. Every value is k + 1 words; a value at a negative point
@@ -148,7 +182,7 @@ bool EvaluateToom3(const Word* x, std::size_t k, std::size_t s, Word* at1, Word*
 
 // The work of a product evaluated at 1, -1 and 2 (Toom-3 and Toom-4.2): the
 // operands' three values of e words each, then their three products of 2e
-// words each, 12e words in all; the products' own scratch follows.
+// words each, kToom3Work.Words() e in all; the products' own scratch follows.
 struct ThreePointWork {
   Word* a1;
   Word* am1;
@@ -163,8 +197,20 @@ struct ThreePointWork {
 };
 
 inline ThreePointWork LayThreePointWork(Word* work, std::size_t e) {
-  return {work,         work + e,     work + 2 * e, work + 3 * e,  work + 4 * e,
-          work + 5 * e, work + 6 * e, work + 8 * e, work + 10 * e, work + 12 * e};
+  constexpr ToomWork kWork = kToom3Work;
+  // Six values, three products and the scratch after them.
+  static_assert(sizeof(ThreePointWork) / sizeof(Word*) == kWork.Values() + kWork.points + 1);
+  Word* const products = work + kWork.Values() * e;
+  return {work,
+          work + e,
+          work + 2 * e,
+          work + 3 * e,
+          work + 4 * e,
+          work + 5 * e,
+          products,
+          products + 2 * e,
+          products + 4 * e,
+          products + kWork.Products() * e + kWork.temporary * e};
 }
 
 // The values of x at the points of Toom-4.

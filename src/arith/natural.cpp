@@ -4,7 +4,6 @@
 #include "arith/natural.h"
 
 #include <bit>
-#include <cassert>
 
 #include "arith/words_internal.h"
 
@@ -34,7 +33,7 @@ void MultiplyAddWord(Natural& x, Word factor, Word addend) {
 }
 
 WordDivisor MakeWordDivisor(Word divisor) {
-  assert(divisor != 0);
+  detail::CheckHolds(divisor != 0);
   WordDivisor d;
   d.divisor = divisor;
   d.shift = std::countl_zero(divisor);
@@ -55,15 +54,18 @@ void Add(const Natural& a, const Natural& b, Natural& sum) {
   std::vector<Word> words(longer.words.size() + 1);
   words.back() = detail::AddLonger(words.data(), longer.words.data(), longer.words.size(),
                                    shorter.words.data(), shorter.words.size());
-  detail::SetWords(sum, std::move(words));
+  sum.words = std::move(words);
+  Trim(sum);
 }
 
 void Subtract(const Natural& a, const Natural& b, Natural& difference) {
-  assert(Compare(a, b) >= 0);
+  detail::CheckBound(b.words.size(), a.words.size());
   std::vector<Word> words(a.words.size());
-  detail::SubtractLonger(words.data(), a.words.data(), a.words.size(), b.words.data(),
-                         b.words.size());
-  detail::SetWords(difference, std::move(words));
+  const Word borrow = detail::SubtractLonger(words.data(), a.words.data(), a.words.size(),
+                                             b.words.data(), b.words.size());
+  detail::CheckHolds(borrow == 0);  // a >= b
+  difference.words = std::move(words);
+  Trim(difference);
 }
 
 }  // namespace tessarin

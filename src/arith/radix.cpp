@@ -18,14 +18,14 @@
 
 #include "arith/multiply_internal.h"
 #include "arith/radix_internal.h"
+#include "arith/radix_leaves.h"
 #include "arith/words_internal.h"
+#include "base/uninitialized.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cassert>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -37,53 +37,10 @@ bool IsPowerOfTwo(unsigned base) {
   return std::has_single_bit(base);
 }
 
-// The two digits of each value below B^2, most significant first.
-template <unsigned B>
-constexpr std::array<std::array<DigitValue, 2>, B * B> MakeDigitPairs() {
-  std::array<std::array<DigitValue, 2>, B * B> pairs{};
-  for (unsigned v = 0; v < B * B; ++v) {
-    pairs[v] = {static_cast<DigitValue>(v / B), static_cast<DigitValue>(v % B)};
-  }
-  return pairs;
-}
-
-template <unsigned B>
-constexpr auto kDigitPairs = MakeDigitPairs<B>();
-
-// Splits w < base^count into count digits, most significant first. One
-// instance per base, so that the divisions are by a constant. The splitting
-// waits on the divisions' multiplications, so decimal, the common target,
-// takes two digits a division from a table of pairs. Tables for every base
-// raised each run's peak memory by some 150 KiB, for a gain of 1 %.
-template <unsigned B>
-void SplitWord(Word w, int count, DigitValue* out) {
-  int i = count;
-  if constexpr (B == 10) {
-    for (; i >= 2; i -= 2) {
-      std::memcpy(out + i - 2, kDigitPairs<B>[w % (B * B)].data(), 2);
-      w /= B * B;
-    }
-  }
-  for (; i-- > 0;) {
-    out[i] = static_cast<DigitValue>(w % B);
-    w /= B;
-  }
-}
-
-using Splitter = void (*)(Word, int, DigitValue*);
-
-template <std::size_t... B>
-constexpr std::array<Splitter, sizeof...(B)> MakeSplitters(std::index_sequence<B...>) {
-  return {&SplitWord<static_cast<unsigned>(B < 2 ? 2 : B)>...};
-}
-
-constexpr auto kSplitters = MakeSplitters(std::make_index_sequence<37>{});
-
 // The word packing of one base.
 struct Packing {
   unsigned base = 10;
   int perWord = 19;       // k
-  Word powers[4] = {};    // base, base^2, base^4 and base^8, to read eight digits at once
   Word bigBase = 0;       // base^k
   WordDivisor divisor{};  // base^k prepared for division
 };
@@ -98,8 +55,6 @@ Packing PackingOf(unsigned base) {
     ++p.perWord;
   }
   p.divisor = MakeWordDivisor(p.bigBase);
-  p.powers[0] = base;
-  for (int i = 1; i < 4; ++i) p.powers[i] = p.powers[i - 1] * p.powers[i - 1];
   return p;
 }
 
@@ -149,9 +104,9 @@ std::size_t PowerBlockWords(const Packing& p, std::size_t top) {
 // would pass it is a fault.
 class PowerTable {
  public:
-  PowerTable(const Packing& packing, std::size_t capacity, const MultiplyCutoffs& cutoffs)
+  PowerTable(const Packing& packing, std::size_t capacity, const EngineCutoffs& cutoffs)
       : cutoffs_(cutoffs), capacity_(std::max<std::size_t>(capacity, 1)) {
-    block_ = std::make_unique_for_overwrite<Word[]>(capacity_);
+    block_ = MakeUninitializedArray<Word>(capacity_);
     block_[0] = packing.bigBase;
     powers_[0] = {block_.get(), 1, 0};
     built_ = 1;
@@ -161,10 +116,10 @@ class PowerTable {
   // Builds P(i) if it is not yet built; squares need scratch, which grows if
   // it has to.
   const PowerView& Power(std::size_t i, std::vector<Word>& scratch) {
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(powers_.size()));
+    detail::CheckIndex(i, powers_.size());
     for (; built_ <= i; ++built_) {
       const PowerView& last = powers_[built_ - 1];
-      detail::CheckStep(static_cast<int>(end_ + 2 * last.size), static_cast<int>(capacity_));
+      detail::CheckBound(end_ + 2 * last.size, capacity_);
       Word* square = block_.get() + end_;
       const std::size_t need = detail::SquareScratch(last.size, detail::Usable(cutoffs_));
       if (scratch.size() < need) scratch.resize(need);
@@ -179,13 +134,13 @@ class PowerTable {
 
   // The scratch that squaring a power of the given words takes: a first
   // guess from a bound on the largest square's operand, which Power checks.
-  static std::size_t SquareBound(std::size_t words, const MultiplyCutoffs& cutoffs) {
+  static std::size_t SquareBound(std::size_t words, const EngineCutoffs& cutoffs) {
     return detail::SquareScratch(words, detail::Usable(cutoffs));
   }
 
   // P(i) once built.
   const PowerView& Built(std::size_t i) const {
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(built_));
+    detail::CheckIndex(i, built_);
     return powers_[i];
   }
 
@@ -193,14 +148,14 @@ class PowerTable {
   // divides by is built by then.
   const BigDivisor& Divisor(std::size_t i) {
     if (divisors_.empty()) divisors_.resize(built_);
-    detail::CheckStep(static_cast<int>(i) + 1, static_cast<int>(divisors_.size()));
+    detail::CheckIndex(i, divisors_.size());
     if (divisors_[i].normalized.empty())
       divisors_[i] = MakeBigDivisor({Built(i).odd, Built(i).size}, Built(i).zeroWords, cutoffs_);
     return divisors_[i];
   }
 
  private:
-  MultiplyCutoffs cutoffs_;
+  EngineCutoffs cutoffs_;
   std::size_t capacity_;
   std::size_t built_ = 0;
   std::size_t end_ = 0;  // words of the block in use
@@ -211,58 +166,10 @@ class PowerTable {
 
 // ---- Into a Natural ----
 
-Word GroupValue(const DigitValue* d, std::size_t count, unsigned base) {
-  Word w = 0;
-  for (std::size_t i = 0; i < count; ++i) w = w * base + d[i];
-  return w;
-}
-
-// The value of eight digits d[0..8), read as one word: neighbouring lanes
-// join in pairs, pairs in fours, fours in the eight, each step one
-// multiplication for all lanes at once. Every lane stays below its width:
-// 35 * 36 + 35 < 2^16, 1295 * 36^2 + 1295 < 2^32, and 36^8 < 2^64.
-Word EightDigitsValue(const DigitValue* d, const Packing& p) {
-  if constexpr (std::endian::native != std::endian::little) {
-    return GroupValue(d, 8, p.base);
-  }
-  Word x = 0;
-  std::memcpy(&x, d, sizeof x);  // d[0], the most significant, in the low byte
-  x = (x & 0x00FF00FF00FF00FF) * p.powers[0] + ((x >> 8) & 0x00FF00FF00FF00FF);
-  x = (x & 0x0000FFFF0000FFFF) * p.powers[1] + ((x >> 16) & 0x0000FFFF0000FFFF);
-  return (x & 0x00000000FFFFFFFF) * p.powers[2] + (x >> 32);
-}
-
-// A whole group of k digits: its first k mod 8 digits one by one, the rest
-// eight at a time, the pieces independent of one another.
-Word FullGroupValue(const DigitValue* d, const Packing& p) {
-  const auto k = static_cast<std::size_t>(p.perWord);
-  const std::size_t head = k % 8;
-  Word w = GroupValue(d, head, p.base);
-  for (std::size_t at = head; at < k; at += 8) w = w * p.powers[3] + EightDigitsValue(d + at, p);
-  return w;
-}
-
 // The words that n digits take at most: base^n <= (base^k)^ceil(n / k), and
 // one more for the carry of a multiply-add.
 std::size_t WordsFor(std::size_t n, std::size_t k) {
   return (n + k - 1) / k + 1;
-}
-
-// Word by word into w (WordsFor(n) words, the words above the value zero):
-// the first group holds what is left over from whole groups. Cost: O(n^2 /
-// k^2) word operations.
-void DigitsToWordsByWords(const DigitValue* d, std::size_t n, const Packing& p, Word* w) {
-  const std::size_t k = static_cast<std::size_t>(p.perWord);
-  std::size_t size = 0;
-  std::size_t first = n % k == 0 ? k : n % k;
-  if (n == 0) first = 0;
-  if (first) w[size++] = GroupValue(d, first, p.base);
-  for (std::size_t at = first; at < n; at += k) {
-    Word top = detail::MultiplyRow(w, w, size, p.bigBase);
-    top += detail::AddCarry(w, size, FullGroupValue(d + at, p));
-    if (top) w[size++] = top;
-  }
-  std::fill(w + size, w + WordsFor(n, k), Word{0});
 }
 
 // The level of the split of n digits: the low part is k 2^level digits.
@@ -323,7 +230,7 @@ class DigitsReader {
 
   void Read(const DigitValue* d, std::size_t n, Word* w, Word* stack) {
     if (!Splits(n)) {
-      DigitsToWordsByWords(d, n, p_, w);
+      detail::ReadLeaf(d, n, p_.base, w);  // WordsFor(n) words
       return;
     }
     const std::size_t level = SplitLevel(n, k_), lowLength = k_ << level;
@@ -337,7 +244,7 @@ class DigitsReader {
     // highWords + P's words <= WordsFor(n) for P(level) of at most 2^level words.
     const PowerView& power = powers_->Built(level);
     const std::size_t words = WordsFor(n, k_), productWords = highWords + power.size;
-    detail::CheckStep(static_cast<int>(power.zeroWords + productWords), static_cast<int>(words));
+    detail::CheckBound(power.zeroWords + productWords, words);
     std::fill(w, w + power.zeroWords, Word{0});
     if (highWords >= power.size) {
       detail::MultiplyWords(w + power.zeroWords, high, highWords, power.odd, power.size, rest,
@@ -348,13 +255,13 @@ class DigitsReader {
     }
     std::fill(w + power.zeroWords + productWords, w + words, Word{0});
     const Word carry = detail::AddLonger(w, w, words, low, lowWords);
-    detail::CheckStep(static_cast<int>(carry), 0);  // the sum is below base^n
+    detail::CheckHolds(carry == 0);  // the sum is below base^n
   }
 
   const Packing& p_;
   std::size_t k_;
   RadixCutoffs cutoffs_;
-  MultiplyCutoffs usable_;
+  EngineCutoffs usable_;
   std::optional<PowerTable> powers_;  // when the digits split
   std::vector<Word> stack_;
 };
@@ -367,32 +274,31 @@ class DigitsReader {
 // sized once for the largest quotient and remainder of its level, so that
 // nothing is allocated past the first node of a level.
 struct RadixScratch {
-  explicit RadixScratch(std::size_t levelCount) : levels(levelCount) {}
+  RadixScratch(std::size_t levelCount, unsigned base, const EngineCutoffs& cutoffs)
+      : levels(levelCount), fractions(base, cutoffs) {}
   std::vector<std::pair<Natural, Natural>> levels;  // sized once: references into it persist
   DivisionScratch division;
   std::vector<Word> rest;
   std::vector<Word> groups;
+  bool byFractions = false;  // the padded leaves, from their width's second
+  detail::LeafFractions fractions;
 };
 
-// Writes the word y < base^k as digits: exactly k when padded, else without
-// leading zeros (y > 0). Returns the count.
-std::size_t WriteGroup(Word y, const Packing& p, bool padded, DigitValue* out) {
-  const Splitter split = kSplitters[p.base];
-  if (padded) {
-    split(y, p.perWord, out);
-    return static_cast<std::size_t>(p.perWord);
-  }
-  int count = 0;
-  for (Word rest = y; rest; rest /= p.base) ++count;
-  split(y, count, out);
-  return static_cast<std::size_t>(count);
-}
+// Numbers of this many words and more write their padded leaves by
+// fractions, the rest by dividing by base^k: each width's reciprocal pays
+// only over many leaves (measured: 64 words took a tenth longer by
+// fractions, 512 and 1,700 words to base 36 some 8 % less).
+constexpr std::size_t kLeafFractionWords = 256;
 
 // Word by word: groups from the low end by repeated division by base^k.
 // width 0: normal form of y > 0; otherwise exactly width digits (a multiple of
 // k, with y below base^width). Returns the count. Cost: O(n^2) word steps.
 std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size_t width,
                                    RadixScratch& scratch, DigitValue* out) {
+  if (width > 0 && scratch.byFractions && scratch.fractions.Ready(width)) {
+    scratch.fractions.Write(y, width, out);
+    return width;
+  }
   auto& rest = scratch.rest;
   rest.assign(y.words.begin(), y.words.end());
   auto& groups = scratch.groups;
@@ -414,18 +320,16 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
   const std::size_t k = static_cast<std::size_t>(p.perWord);
   if (width > 0) {
     const std::size_t slots = width / k;
-    assert(slots * k == width && groups.size() <= slots);
+    detail::CheckHolds(slots * k == width);
+    detail::CheckBound(groups.size(), slots);
     std::fill(out, out + (slots - groups.size()) * k, DigitValue{0});
-    DigitValue* at = out + (slots - groups.size()) * k;
-    for (std::size_t i = groups.size(); i-- > 0; at += k) WriteGroup(groups[i], p, true, at);
+    detail::WriteLeaves(groups.data(), groups.size(), p.base, out + (slots - groups.size()) * k);
     return width;
   }
-  assert(!groups.empty());
-  std::size_t count = WriteGroup(groups.back(), p, false, out);
-  for (std::size_t i = groups.size() - 1; i-- > 0; count += k) {
-    WriteGroup(groups[i], p, true, out + count);
-  }
-  return count;
+  detail::CheckHolds(!groups.empty());
+  const std::size_t count = detail::WriteLeafTrimmed(groups.back(), p.base, out);
+  detail::WriteLeaves(groups.data(), groups.size() - 1, p.base, out + count);
+  return count + (groups.size() - 1) * k;
 }
 
 // y < P(level + 1); level -1 means y < P(0). Padded: exactly k 2^(level+1)
@@ -439,7 +343,7 @@ std::size_t NaturalToDigitsSplit(const Natural& y, int level, bool padded, const
   // wrong number of digits, or by words at quadratic cost.
   const std::size_t bound =
       level < 0 ? 1 : 2 * powers.Built(static_cast<std::size_t>(level)).Words();
-  detail::CheckStep(static_cast<int>(y.words.size()), static_cast<int>(bound));
+  detail::CheckBound(y.words.size(), bound);
   if (level < 0 || y.words.size() <= cutoffs.toDigitsSplit) {
     return NaturalToDigitsByWords(y, p, width, scratch, out);
   }
@@ -495,7 +399,7 @@ void PadTo(std::size_t width, std::vector<DigitValue>& digits) {
 
 void DigitsToNatural(std::span<const DigitValue> digits, unsigned base, Natural& value,
                      const RadixCutoffs& cutoffs) {
-  assert(base >= 2 && base <= 36);
+  detail::CheckHolds(base >= 2 && base <= kMaxBase);
   if (IsPowerOfTwo(base)) {
     detail::DigitsToNaturalByBits(digits, static_cast<unsigned>(std::countr_zero(base)), value);
     return;
@@ -524,7 +428,7 @@ std::size_t DigitBound(const Natural& value, unsigned base) {
 
 std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
                         const RadixCutoffs& cutoffs) {
-  assert(base >= 2 && base <= 36);
+  detail::CheckHolds(base >= 2 && base <= kMaxBase);
   if (IsPowerOfTwo(base)) {
     return detail::NaturalToDigitsByBits(value, static_cast<unsigned>(std::countr_zero(base)), out);
   }
@@ -538,7 +442,7 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
   // splits below it share: up to twice the cutoff, writing by words costs
   // less (measured).
   if (words <= 2 * cutoffs.toDigitsSplit) {
-    RadixScratch scratch(0);
+    RadixScratch scratch(0, base, cutoffs.multiply);
     return NaturalToDigitsByWords(value, p, 0, scratch, out);
   }
   // The top level: the largest P(i) not above the value, so the value < P(i)^2.
@@ -557,7 +461,8 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
       level = static_cast<int>(next);
     }
   }
-  RadixScratch scratch(static_cast<std::size_t>(level + 1));
+  RadixScratch scratch(static_cast<std::size_t>(level + 1), base, cutoffs.multiply);
+  scratch.byFractions = words >= kLeafFractionWords;
   return NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, scratch, out);
 }
 

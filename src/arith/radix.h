@@ -20,6 +20,9 @@ namespace tessarin {
 
 using DigitValue = std::uint8_t;
 
+// The highest base, with a digit value for each of the 36 symbols.
+inline constexpr unsigned kMaxBase = 36;
+
 // Where conversion leaves the word-by-word method. Tests set these as low as
 // 1 so that small numbers take the divide-and-conquer paths.
 struct RadixCutoffs {
@@ -27,7 +30,7 @@ struct RadixCutoffs {
   // Words: larger numbers are divided by a power; a whole number, whose
   // powers are yet to be built, only from twice this.
   std::size_t toDigitsSplit = 20;
-  MultiplyCutoffs multiply;
+  EngineCutoffs multiply;
 };
 
 // value = the number written by digits in base (2 to 36), each digit below the

@@ -32,10 +32,10 @@ void ReciprocalBitwise(Word* x, const Word* a, std::size_t n) {
 
 // The words Reciprocal of n words takes below its result: each level's xh, t
 // and u, and the larger of the level below and the products' scratch.
-std::size_t ReciprocalScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
+std::size_t ReciprocalScratch(std::size_t n, const EngineCutoffs& cutoffs) {
   if (n <= 2) return 0;
   const std::size_t high = n - (n - 1) / 2;
-  const MultiplyCutoffs usable = Usable(cutoffs);
+  const EngineCutoffs usable = Usable(cutoffs);
   // xh has high or high + 1 words, being within 2 below 2^(128 high) / ah.
   const std::size_t products =
       std::max({ProductScratch(n, high, usable), ProductScratch(n, high + 1, usable),
@@ -47,7 +47,7 @@ std::size_t ReciprocalScratch(std::size_t n, const MultiplyCutoffs& cutoffs) {
 // From the reciprocal xh of the top h words, one Newton step gives
 // a * x < 2^(128 n) <= a * (x + 2).
 void Reciprocal(Word* x, const Word* a, std::size_t n, Word* scratch,
-                const MultiplyCutoffs& cutoffs) {
+                const EngineCutoffs& cutoffs) {
   if (n <= 2) {
     ReciprocalBitwise(x, a, n);
     return;
@@ -80,7 +80,7 @@ void Reciprocal(Word* x, const Word* a, std::size_t n, Word* scratch,
   AddLonger(x, x, n + 1, u + 2 * high - low, low + 2);
 }
 
-void Reciprocal(Word* x, const Word* a, std::size_t n, const MultiplyCutoffs& cutoffs) {
+void Reciprocal(Word* x, const Word* a, std::size_t n, const EngineCutoffs& cutoffs) {
   std::vector<Word> scratch(ReciprocalScratch(n, cutoffs));
   Reciprocal(x, a, n, scratch.data(), cutoffs);
 }

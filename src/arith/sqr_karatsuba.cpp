@@ -6,7 +6,7 @@
 namespace tessarin::detail {
 
 void SquareKaratsuba(Word* r, const Word* a, std::size_t n, Word* scratch,
-                     const MultiplyCutoffs& cutoffs) {
+                     const EngineCutoffs& cutoffs) {
   const std::size_t low = n - n / 2, high = n / 2;
   Word* middle = scratch;
   Word* da = scratch + 2 * low;

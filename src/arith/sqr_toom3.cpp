@@ -8,16 +8,17 @@
 
 namespace tessarin::detail {
 
-void SquareToom3(Word* r, const Word* a, std::size_t n, Word* work,
-                 const MultiplyCutoffs& cutoffs) {
+void SquareToom3(Word* r, const Word* a, std::size_t n, Word* work, const EngineCutoffs& cutoffs) {
+  constexpr ToomWork kWork = kSquareToom3Work;
   const std::size_t k = (n + 2) / 3, s = n - 2 * k, e = k + 1;
-  Word* a1 = work;  // 9e words, then the scratch of the squares
+  Word* a1 = work;  // the values, then the squares, then the scratch of the squares
   Word* am1 = a1 + e;
   Word* a2 = am1 + e;
-  Word* v1 = a2 + e;  // 2e words each
+  Word* v1 = a1 + kWork.Values() * e;  // 2e words each
   Word* vm1 = v1 + 2 * e;
   Word* v2 = vm1 + 2 * e;
-  Word* scratch = v2 + 2 * e;
+  Word* scratch = v1 + kWork.Products() * e + kWork.temporary * e;
+  static_assert(kWork.Values() == 3 && kWork.Products() == 3 * 2);  // a1, am1, a2; v1, vm1, v2
   EvaluateToom3(a, k, s, a1, am1, a2);
   SquareBalanced(v1, a1, e, scratch, cutoffs);
   SquareBalanced(vm1, am1, e, scratch, cutoffs);

@@ -7,14 +7,16 @@
 
 namespace tessarin::detail {
 
-void SquareToom4(Word* r, const Word* a, std::size_t n, Word* work,
-                 const MultiplyCutoffs& cutoffs) {
+void SquareToom4(Word* r, const Word* a, std::size_t n, Word* work, const EngineCutoffs& cutoffs) {
+  constexpr ToomWork kWork = kSquareToom4Work;
+  static_assert(kWork.points == sizeof(Toom4Values) / sizeof(Word*));
+  static_assert(kWork.temporary == 2);  // t, 2 (k + 1) words for the evaluation
   const std::size_t k = (n + 3) / 4, s = n - 3 * k, e = k + 1, w = 2 * e;
-  Word* at = work;  // 5e + 6w words, then the scratch of the squares
+  Word* at = work;  // the values, the squares and t, then the scratch of the squares
   const Toom4Values x{at, at + e, at + 2 * e, at + 3 * e, at + 4 * e};
-  Word* products = at + 5 * e;
-  Word* t = products + 5 * w;
-  Word* scratch = t + w;
+  Word* products = at + kWork.Values() * e;
+  Word* t = products + kWork.Products() * e;
+  Word* scratch = t + kWork.temporary * e;
   EvaluateToom4(a, k, s, x, t);
   const Toom4Products v{
       products, products + w, products + 2 * w, products + 3 * w, products + 4 * w, false, false};

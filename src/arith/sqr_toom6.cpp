@@ -7,14 +7,15 @@
 
 namespace tessarin::detail {
 
-void SquareToom6(Word* r, const Word* a, std::size_t n, Word* work,
-                 const MultiplyCutoffs& cutoffs) {
+void SquareToom6(Word* r, const Word* a, std::size_t n, Word* work, const EngineCutoffs& cutoffs) {
+  constexpr ToomWork kWork = kSquareToom6Work;
+  static_assert(kWork.points == sizeof(Toom6Values) / sizeof(Word*));
+  static_assert(kWork.temporary == 0);  // the evaluation borrows the squares' first 2e
   const std::size_t k = (n + 5) / 6, s = n - 5 * k, e = k + 1, w = 2 * e;
-  // 9e words of values, 9w of squares (whose first 2e serve the evaluation
-  // first), then the scratch of the squares.
+  // The values, then the squares, then the scratch of the squares.
   const Toom6Values x = LayToom6Values(work, e);
-  Word* products = work + 9 * e;
-  Word* scratch = products + 9 * w;
+  Word* products = work + kWork.Values() * e;
+  Word* scratch = products + kWork.Products() * e;
   EvaluateToom6(a, k, s, x, products);
   const Toom6Products v{LayToom6Values(products, w), 0};
   const Word* const xs[] = {x.at1,      x.atMinus1, x.at2,         x.atMinus2, x.at4,

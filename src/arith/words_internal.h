@@ -5,10 +5,11 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
-#include <vector>
+#include <type_traits>
 
-#include "arith/natural.h"
+#include "arith/word.h"
 #include "base/stop.h"
 
 namespace tessarin::detail {
@@ -63,6 +64,33 @@ void AddSquaresDoubledPortable(Word* r, const Word* a, std::size_t n);
 inline void CheckStep(int step, int bound, const char* file = __builtin_FILE(),
                       unsigned line = __builtin_LINE()) {
   if (step > bound) [[unlikely]]
+    RaiseStop(kInternalError, file, line);
+}
+
+// The checks that guard memory or a result, on in every build like CheckStep:
+// a value past its bound, an index past its array's size, or any other
+// promise of a caller or a proof that fails stops the program with an
+// internal error rather than let it touch the wrong words or give a wrong
+// result. The bound takes the value's own unsigned type, so a value that
+// wrapped below zero is seen as the huge number it is, never narrowed into
+// a small one that passes.
+template <std::unsigned_integral T>
+inline void CheckBound(T value, std::type_identity_t<T> bound, const char* file = __builtin_FILE(),
+                       unsigned line = __builtin_LINE()) {
+  if (value > bound) [[unlikely]]
+    RaiseStop(kInternalError, file, line);
+}
+
+template <std::unsigned_integral T>
+inline void CheckIndex(T index, std::type_identity_t<T> size, const char* file = __builtin_FILE(),
+                       unsigned line = __builtin_LINE()) {
+  if (index >= size) [[unlikely]]
+    RaiseStop(kInternalError, file, line);
+}
+
+inline void CheckHolds(bool holds, const char* file = __builtin_FILE(),
+                       unsigned line = __builtin_LINE()) {
+  if (!holds) [[unlikely]]
     RaiseStop(kInternalError, file, line);
 }
 
@@ -173,12 +201,6 @@ inline Word DivideStep(Word u1, Word u0, Word d, Word v, Word& remainder) {
   }
   remainder = r;
   return q1;
-}
-
-// x = words with its leading zero words dropped.
-inline void SetWords(Natural& x, std::vector<Word>&& words) {
-  x.words = std::move(words);
-  x.words.resize(TrimmedSize(x.words.data(), x.words.size()));
 }
 
 }  // namespace tessarin::detail

@@ -4,8 +4,8 @@
 //
 // What the program runs: this header (ConvertNumber on the word engine, and
 // ValidateField). The exact paper reference that the tests hold ConvertNumber
-// to, DigitSymbol and ConvertOnPaper, is declared in paper_conversion.h and
-// built as the library tessarin_reference, which the program never links.
+// to, DigitSymbol and ConvertOnPaper, stands above this layer in reference/
+// (the library tessarin_reference), which the program never links.
 #pragma once
 
 #include <string>
@@ -34,5 +34,13 @@ void ConvertNumber(const std::string& num, const std::string& base, const std::s
 // Sets ok to 1 when the answer named by fieldKey ("Num", "Base" or "ToBase")
 // is valid, given the answers already held, and to 0 otherwise.
 void ValidateField(const std::string& fieldKey, const Answers& answers, int& ok);
+
+// Whether every digit and letter of num stands below 10, as the "Base" test
+// asks of a number in base 10: a number read as decimal has no letters.
+bool FitsDecimal(const std::string& num);
+
+// text with a to z turned into A to Z; every other byte stays. The number is
+// upper-cased so as soon as it is read.
+std::string UpperCase(std::string text);
 
 }  // namespace tessarin

@@ -16,8 +16,11 @@
 #include <memory>
 
 #include "base/stop.h"
+#include "base/uninitialized.h"
+#include "convert/answer_check.h"
 #include "convert/conversion_input.h"
 #include "convert/convert.h"
+#include "convert/fault_injection.h"
 #include "convert/symbols.h"
 
 namespace tessarin {
@@ -31,7 +34,7 @@ std::size_t DecimalAnswerLength(unsigned base, std::size_t count, bool leadingZe
 
 NumberShape ReadNumber(std::string_view num, unsigned base, Natural& value,
                        const RadixCutoffs& cutoffs) {
-  const auto digits = std::make_unique_for_overwrite<DigitValue[]>(num.size());
+  const auto digits = MakeUninitializedArray<DigitValue>(num.size());
   const std::size_t count = ReadSymbols(num, static_cast<int>(base), digits.get());
   DigitsToNatural({digits.get(), count}, base, value, cutoffs);
   return {count, count > 0 && digits[0] == 0};
@@ -58,7 +61,7 @@ void ConvertWithEngine(const std::string& num, const std::string& base, const st
   const auto from = static_cast<unsigned>(CheckedBase(base));
   const auto to = static_cast<unsigned>(CheckedBase(toBase));
   if (from == 10 && to == 10) {  // checked, and passed on as it is
-    const auto digits = std::make_unique_for_overwrite<DigitValue[]>(num.size());
+    const auto digits = MakeUninitializedArray<DigitValue>(num.size());
     ReadSymbols(num, 10, digits.get());
     result = num;
     return;
@@ -74,7 +77,13 @@ void ConvertWithEngine(const std::string& num, const std::string& base, const st
 
 void ConvertNumber(const std::string& num, const std::string& base, const std::string& toBase,
                    std::string& result) {
-  ConvertWithEngine(num, base, toBase, result, RadixCutoffs{});
+  std::string answer;
+  ConvertWithEngine(num, base, toBase, answer, RadixCutoffs{});
+  // The engine has checked both bases by now.
+  const auto to = static_cast<unsigned>(BaseValue(toBase));
+  if constexpr (kFaultInjection) InjectFault(answer, to);
+  CheckAnswer(num, static_cast<unsigned>(BaseValue(base)), answer, to);
+  result = std::move(answer);
 }
 
 }  // namespace tessarin

@@ -6,9 +6,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "arith/radix.h"
+
 namespace tessarin {
 
-inline constexpr std::uint8_t kNotASymbol = 36;
+inline constexpr std::string_view kSymbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+static_assert(kSymbols.size() == kMaxBase);
+
+// The value of a byte that is no symbol: the first that no base has a digit
+// of.
+inline constexpr std::uint8_t kNotASymbol = kMaxBase;
+
+// What BaseValue gives for a text that names no base of the alphabet's: the
+// first value above the highest base.
+inline constexpr int kNoBase = kMaxBase + 1;
 
 // Value of each byte as a symbol: '0'-'9' are 0-9, 'A'-'Z' and 'a'-'z' are
 // 10-35, every other byte is kNotASymbol; so "c is a digit of base b" is
@@ -21,8 +32,6 @@ inline constexpr std::array<std::uint8_t, 256> kSymbolValues = [] {
   for (int c = 'a'; c <= 'z'; ++c) values[c] = static_cast<std::uint8_t>(c - 'a' + 10);
   return values;
 }();
-
-inline constexpr std::string_view kSymbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 constexpr std::uint8_t SymbolValue(char c) {
   return kSymbolValues[static_cast<unsigned char>(c)];
@@ -49,23 +58,23 @@ constexpr bool IsDigit(char c) {
 }
 
 // Value of a text of digits, for any length: leading zeros count nothing, and
-// anything above 36 reads as 37, the first value out of range; so does a text
-// with any character that is not a digit, which keeps the sum in range whatever
-// text comes in. Empty is 0.
+// anything above kMaxBase reads as kNoBase; so does a text with any character
+// that is not a digit, which keeps the sum in range whatever text comes in.
+// Empty is 0.
 constexpr int BaseValue(std::string_view digits) {
   int value = 0;
   for (char c : digits) {
-    if (!IsDigit(c)) return 37;
+    if (!IsDigit(c)) return kNoBase;
     value = value * 10 + (c - '0');
-    if (value > 36) return 37;
+    if (value > static_cast<int>(kMaxBase)) return kNoBase;
   }
   return value;
 }
 
-// Whether text names a base the program works in: digits only, 2 to 36.
+// Whether text names a base the program works in: digits only, 2 to kMaxBase.
 constexpr bool IsBaseText(std::string_view text) {
   const int value = BaseValue(text);
-  return value >= 2 && value <= 36;
+  return value >= 2 && value <= static_cast<int>(kMaxBase);
 }
 
 }  // namespace tessarin

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <string>
+
 #include "convert/convert.h"
 #include "convert/symbols.h"
 
@@ -41,6 +44,20 @@ bool SymbolsFitBase(const std::string& num, int base) {
 
 }  // namespace
 
+bool FitsDecimal(const std::string& num) {
+  return SymbolsFitBase(num, 10);
+}
+
+std::string UpperCase(std::string text) {
+  // In place, without a branch, so that the compiler takes many characters a step.
+  for (char& c : text) {
+    const auto u = static_cast<std::uint8_t>(c);
+    const auto lower = static_cast<std::uint8_t>(static_cast<std::uint8_t>(u - 'a') < 26u);
+    c = static_cast<char>(u - static_cast<std::uint8_t>(lower << 5));
+  }
+  return text;
+}
+
 void ValidateField(const std::string& fieldKey, const Answers& answers, int& ok) {
   ok = 0;
   if (fieldKey == "Num") {
@@ -48,7 +65,7 @@ void ValidateField(const std::string& fieldKey, const Answers& answers, int& ok)
   } else if (fieldKey == "Base") {
     ok = IsBaseText(answers.Base) && SymbolsFitBase(answers.Num, BaseValue(answers.Base));
   } else if (fieldKey == "ToBase") {
-    // A Base that is no base text reads as 37, which no valid ToBase equals.
+    // A Base that is no base text reads as kNoBase, which no valid ToBase equals.
     ok = IsBaseText(answers.ToBase) && BaseValue(answers.ToBase) != BaseValue(answers.Base);
   }
 }

@@ -12,6 +12,9 @@ namespace tessarin {
 
 inline constexpr std::string_view kDefaultAccessCode = "519067134";
 
+// The variable of the environment that holds the code the user gives.
+inline constexpr char kCodeVariable[] = "TARVIK";
+
 // The value's first line (up to a CR or LF) without the blanks at its ends;
 // nothing when the variable is unset.
 std::optional<std::string> CodeLine(const char* value);
@@ -19,9 +22,10 @@ std::optional<std::string> CodeLine(const char* value);
 inline constexpr char kAccessCodeSetting[] = "TESSARIN_ACCESS_CODE";
 
 // The expected code: the setting in the form of a code line (CodeLine), or
-// the default when that is empty or the setting is unset. `problem` says, in
-// words that name the setting, why the code cannot be used (a control
-// character in it, or more characters than a text holds); empty when it can.
+// the default when the setting is unset or empty. `problem` says, in words
+// that name the setting, why the code cannot be used (a blank first line, a
+// control character in it, or more characters than a text holds); empty when
+// it can.
 struct ExpectedCode {
   std::string code;
   std::string problem;

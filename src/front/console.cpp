@@ -38,7 +38,9 @@ class StreamSource final : public ByteSource {
  public:
   explicit StreamSource(Stream stream) : stream_(stream) {}
   std::size_t Read(char* into, std::size_t size) override {
-    return descriptors::ReadSome(stream_, into, size);
+    std::size_t got = 0;
+    if (!descriptors::ReadSome(stream_, into, size, got)) terminal::FailInput();
+    return got;
   }
 
  private:
@@ -98,7 +100,7 @@ Console::State::State()
   if (input_is_terminal || output_is_terminal) {
     terminal::WatchSignals();
   } else {
-    terminal::IgnoreBrokenPipes();
+    terminal::LetWritesFail();
   }
   resizes_seen = terminal::ResizeCount();
   if (output_is_terminal) out.SetWidth(terminal::WindowWidth(Stream::kOutput));

@@ -22,9 +22,10 @@ bool IsTerminal(Stream stream);
 // elsewhere; if it cannot be opened, kEcho writes to the input's own handle.
 void OpenEcho();
 
-// Up to `size` bytes, retried after interruptions; 0 at the end of input or
-// on an error, which ends the input just the same.
-std::size_t ReadSome(Stream stream, char* into, std::size_t size);
+// Up to `size` bytes into `into`, retried after interruptions; `got` is 0 at
+// the end of input. False when the read failed (a directory, an I/O error),
+// with the reason left for terminal::FailInput.
+bool ReadSome(Stream stream, char* into, std::size_t size, std::size_t& got);
 
 // Writes all bytes, retrying after interruptions. False when the write
 // failed (a closed pipe, a full disk).

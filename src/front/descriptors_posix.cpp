@@ -16,6 +16,16 @@ constexpr int kStderr = 2;
 
 int echo_fd = -1;  // /dev/tty, once opened
 
+// Whether fd names no open file. poll() marks every closed descriptor
+// POLLNVAL, so one call over the three streams finds them all; but some
+// systems (macOS) mark a device such as /dev/null so too, so each one marked
+// is asked again with fcntl, which answers EBADF only for a closed one. Should
+// poll fail, each is asked.
+bool IsClosed(int fd, bool polled, short revents) {
+  if (polled && (revents & POLLNVAL) == 0) return false;
+  return fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+}
+
 }  // namespace
 
 int FdOf(Stream stream) {
@@ -33,15 +43,10 @@ int FdOf(Stream stream) {
 }
 
 void HoldStandardStreams() {
-  // One poll finds any closed one (POLLNVAL), where asking each would take
-  // three calls; should it fail, each is asked.
   pollfd streams[] = {{kStdin, 0, 0}, {kStdout, 0, 0}, {kStderr, 0, 0}};
   const bool polled = poll(streams, 3, 0) >= 0;
   for (int fd = kStdin; fd <= kStderr; ++fd) {
-    if (polled ? (streams[fd].revents & POLLNVAL) == 0
-               : fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
-      continue;
-    }
+    if (!IsClosed(fd, polled, streams[fd].revents)) continue;
     int held = open("/dev/null", O_RDONLY);
     if (held >= 0 && held != fd) {
       dup2(held, fd);
@@ -58,11 +63,12 @@ void OpenEcho() {
   if (echo_fd < 0) echo_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
-std::size_t ReadSome(Stream stream, char* into, std::size_t size) {
+bool ReadSome(Stream stream, char* into, std::size_t size, std::size_t& got) {
   for (;;) {
-    ssize_t got = read(FdOf(stream), into, size);
-    if (got < 0 && errno == EINTR) continue;
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+    const ssize_t read_now = read(FdOf(stream), into, size);
+    if (read_now < 0 && errno == EINTR) continue;
+    got = read_now > 0 ? static_cast<std::size_t>(read_now) : 0;
+    return read_now >= 0;
   }
 }
 

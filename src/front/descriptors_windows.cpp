@@ -131,11 +131,17 @@ void OpenEcho() {
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-std::size_t ReadSome(Stream stream, char* into, std::size_t size) {
-  DWORD got = 0;
+bool ReadSome(Stream stream, char* into, std::size_t size, std::size_t& got) {
+  DWORD read_now = 0;
   const DWORD asked = size > 65536 ? 65536 : static_cast<DWORD>(size);
-  if (!ReadFile(HandleOf(stream), into, asked, &got, nullptr)) return 0;  // a broken pipe too
-  return got;
+  got = 0;
+  if (ReadFile(HandleOf(stream), into, asked, &read_now, nullptr)) {
+    got = read_now;
+    return true;
+  }
+  // A pipe whose writer has gone is the end of its input, not a failure.
+  const DWORD error = GetLastError();
+  return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF;
 }
 
 bool WriteAll(Stream stream, std::string_view bytes) {

@@ -54,6 +54,13 @@ Ready WaitForInput(int timeout_ms) {
   }
 }
 
+// Up to `size` keys' bytes as they come; 0 at the end of the input.
+std::size_t ReadKeys(char* into, std::size_t size) {
+  std::size_t got = 0;
+  if (!descriptors::ReadSome(kInput, into, size, got)) terminal::FailInput();
+  return got;
+}
+
 }  // namespace
 
 DecodedKey DecodeKey(std::string_view bytes, bool complete) {
@@ -89,7 +96,7 @@ KeyInput Keyboard::NextKey() {
         continue;
       }
       char chunk[256];
-      const std::size_t got = descriptors::ReadSome(kInput, chunk, sizeof chunk);
+      const std::size_t got = ReadKeys(chunk, sizeof chunk);
       if (got == 0) return {};
       ahead_.append(chunk, got);
     }
@@ -97,7 +104,7 @@ KeyInput Keyboard::NextKey() {
     if (decoded.length == 0) {
       if (WaitForInput(kEscapeWaitMs) == Ready::kInput) {
         char chunk[64];
-        const std::size_t got = descriptors::ReadSome(kInput, chunk, sizeof chunk);
+        const std::size_t got = ReadKeys(chunk, sizeof chunk);
         ahead_.append(chunk, got);
         if (got > 0) continue;
       }
@@ -115,7 +122,7 @@ Keyboard::Typed Keyboard::NextTyped(std::string& typed) {
       continue;
     }
     char chunk[4096];
-    const std::size_t got = descriptors::ReadSome(kInput, chunk, sizeof chunk);
+    const std::size_t got = ReadKeys(chunk, sizeof chunk);
     if (got == 0) return Typed::kEnd;
     typed.append(chunk, got);
     return Typed::kText;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/stop.h"
+#include "base/uninitialized.h"
 
 namespace tessarin {
 
@@ -18,7 +19,7 @@ constexpr std::size_t kReadChunk = 4096;
 std::string LineSource::NextLine() {
   // The buffer is sized once: small reads (a slow pipe) cost no more than
   // their bytes. Nothing is stored in it before a read fills it.
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kReadChunk);
+  if (!buffer_) buffer_ = MakeUninitializedArray<char>(kReadChunk);
   std::string line;
   for (;;) {
     if (at_ == end_) {

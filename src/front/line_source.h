@@ -13,8 +13,8 @@ namespace tessarin {
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // Up to `size` bytes into `into`; 0 only at the end of input (or on an
-  // error, which ends the input just the same).
+  // Up to `size` bytes into `into`; 0 only at the end of input. A failed
+  // read does not return here.
   virtual std::size_t Read(char* into, std::size_t size) = 0;
 };
 

@@ -20,16 +20,20 @@ bool IsDumb();
 // resets attributes and ends the process by the signal's own default action
 // (one found ignored stays ignored); a suspension restores, stops, and takes
 // the typing modes again on resume; resizes and the resume are reported as
-// events. A write to a pipe whose reader has gone fails instead of ending the
-// process.
+// events. Writes fail as LetWritesFail says.
 void WatchSignals();
-// Only the broken-pipe part of WatchSignals: all a run without a terminal needs.
-void IgnoreBrokenPipes();
+// A write to a pipe whose reader has gone, or past the file-size limit (a
+// quota), fails instead of ending the process, so that it is reported as a
+// failed write. All a run without a terminal needs of WatchSignals.
+void LetWritesFail();
 
 // A write just failed: the terminal is restored, standard error says why in
 // one line ("tessarin: cannot write the output: " and the reason), and the
 // process ends with status 1.
 [[noreturn]] void FailOutput();
+// A read of the input just failed: the same, with the colours reset first
+// ("tessarin: cannot read the input: " and the reason).
+[[noreturn]] void FailInput();
 
 // Columns of the terminal behind `stream`, or 0 when unknown.
 int WindowWidth(descriptors::Stream stream);

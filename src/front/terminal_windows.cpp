@@ -5,6 +5,7 @@
 #include "front/terminal_windows.h"
 
 #include <string>
+#include <string_view>
 
 #include "front/descriptors_windows.h"
 
@@ -80,13 +81,13 @@ void WatchSignals() {
   SetConsoleCtrlHandler(OnControl, TRUE);
 }
 
-void IgnoreBrokenPipes() {
-  // A write to a pipe whose reader has gone fails on Windows; nothing to do.
+void LetWritesFail() {
+  // Such writes fail on Windows already; nothing to do.
 }
 
-void FailOutput() {
-  const DWORD error = GetLastError();
-  state.attributes_changed = 0;  // the output is gone: print nothing more there
+namespace {
+
+[[noreturn]] void Fail(std::string_view what, DWORD error) {
   RestoreModes();
   char reason[256] = "";
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -95,11 +96,28 @@ void FailOutput() {
                         reason[length - 1] == '.' || reason[length - 1] == ' ')) {
     --length;
   }
-  std::string line = "tessarin: cannot write the output: ";
+  std::string line = "tessarin: cannot ";
+  line += what;
+  line += ": ";
   line.append(reason, length);
   line += '\n';
   descriptors::WriteAll(Stream::kError, line);  // if this fails too, just end
   ExitProcess(1);
+}
+
+}  // namespace
+
+void FailOutput() {
+  const DWORD error = GetLastError();
+  state.attributes_changed = 0;  // the output is gone: print nothing more there
+  Fail("write the output", error);
+}
+
+void FailInput() {
+  const DWORD error = GetLastError();
+  RestoreAttributes();
+  state.attributes_changed = 0;
+  Fail("read the input", error);
 }
 
 int WindowWidth(Stream stream) {

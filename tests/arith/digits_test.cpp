@@ -1,7 +1,7 @@
 // Digit strings: the paper method's worked examples and edge cases as tables,
 // results written over their own operands, random operands checked against GMP
 // for value and length, and the text-length limit.
-#include "arith/digits.h"
+#include "reference/digits.h"
 
 #include <gmp.h>
 #include <gtest/gtest.h>

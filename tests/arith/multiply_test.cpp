@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "arith/multiply_internal.h"
 #include "arith/natural.h"
 #include "oracle.h"
 
@@ -23,7 +24,7 @@ using oracle::ToMpz;
 
 struct MethodCase {
   std::string name;
-  MultiplyCutoffs cutoffs;
+  EngineCutoffs cutoffs;
 };
 
 void PrintTo(const MethodCase& c, std::ostream* os) {
@@ -35,87 +36,87 @@ constexpr std::size_t kNever = 1 << 30;
 const std::vector<MethodCase> kMethodCases = {
     {"Toom4FromTheSmallest",
      {.karatsuba = 2,
-      .squareKaratsuba = 2,
+      .toom42 = 4,
       .toom3 = 5,
       .toom4 = 7,
+      .squareKaratsuba = 2,
       .squareToom3 = 5,
-      .squareToom4 = 7,
-      .toom42 = 4}},
+      .squareToom4 = 7}},
     {"Toom4OverKaratsuba",
      {.karatsuba = 3,
-      .squareKaratsuba = 3,
+      .toom42 = kNever,
       .toom3 = kNever,
       .toom4 = 10,
+      .squareKaratsuba = 3,
       .squareToom3 = kNever,
-      .squareToom4 = 10,
-      .toom42 = kNever}},
+      .squareToom4 = 10}},
     {"Toom3OverSchoolbook",
      {.karatsuba = 4,
-      .squareKaratsuba = 4,
+      .toom42 = 6,
       .toom3 = 5,
       .toom4 = kNever,
+      .squareKaratsuba = 4,
       .squareToom3 = 5,
-      .squareToom4 = kNever,
-      .toom42 = 6}},
+      .squareToom4 = kNever}},
     {"Toom6FromTheSmallest",
      {.karatsuba = 2,
-      .squareKaratsuba = 2,
+      .toom42 = 4,
       .toom3 = 5,
       .toom4 = 7,
+      .toom6 = 11,
+      .squareKaratsuba = 2,
       .squareToom3 = 5,
       .squareToom4 = 7,
-      .toom42 = 4,
-      .toom6 = 11,
       .squareToom6 = 11}},
     {"Toom6OverToom4",
      {.karatsuba = 3,
-      .squareKaratsuba = 3,
+      .toom42 = kNever,
       .toom3 = kNever,
       .toom4 = 10,
+      .toom6 = 30,
+      .squareKaratsuba = 3,
       .squareToom3 = kNever,
       .squareToom4 = 10,
-      .toom42 = kNever,
-      .toom6 = 30,
       .squareToom6 = 30}},
     {"Toom6OverToom3",
      {.karatsuba = 3,
-      .squareKaratsuba = 3,
+      .toom42 = kNever,
       .toom3 = 5,
       .toom4 = kNever,
+      .toom6 = 20,
+      .squareKaratsuba = 3,
       .squareToom3 = 5,
       .squareToom4 = kNever,
-      .toom42 = kNever,
-      .toom6 = 20,
       .squareToom6 = 20}},
     {"Toom6OverKaratsuba",
      {.karatsuba = 3,
-      .squareKaratsuba = 3,
+      .toom42 = kNever,
       .toom3 = kNever,
       .toom4 = kNever,
+      .toom6 = 12,
+      .squareKaratsuba = 3,
       .squareToom3 = kNever,
       .squareToom4 = kNever,
-      .toom42 = kNever,
-      .toom6 = 12,
       .squareToom6 = 12}},
     {"Toom6OverSchoolbook",
      {.karatsuba = 11,
-      .squareKaratsuba = 11,
+      .toom42 = kNever,
       .toom3 = kNever,
       .toom4 = kNever,
+      .toom6 = 11,
+      .squareKaratsuba = 11,
       .squareToom3 = kNever,
       .squareToom4 = kNever,
-      .toom42 = kNever,
-      .toom6 = 11,
       .squareToom6 = 11}},
     {"EachInTurn",
      {.karatsuba = 4,
-      .squareKaratsuba = 5,
+      .toom42 = 20,
       .toom3 = 12,
       .toom4 = 30,
+      .toom6 = 60,
+      .squareKaratsuba = 5,
       .squareToom3 = 14,
       .squareToom4 = 36,
-      .toom42 = 20,
-      .toom6 = 60,
       .squareToom6 = 66}},
     // Squares by rows at every size: the triangle's written-out lengths and
     // its loop beyond them, which the default cutoff no longer reaches.
@@ -142,7 +143,7 @@ Natural AllOnes(std::size_t words) {
 class MultiplyTest : public ::testing::TestWithParam<MethodCase> {
  protected:
   std::mt19937_64 random_{20261223};
-  const MultiplyCutoffs& cutoffs() const { return GetParam().cutoffs; }
+  const EngineCutoffs& cutoffs() const { return GetParam().cutoffs; }
 };
 
 TEST_P(MultiplyTest, BalancedProductsMatchGmp) {

@@ -11,7 +11,7 @@
 
 #include "base/stop.h"
 #include "convert/convert.h"
-#include "convert/paper_conversion.h"
+#include "reference/paper_conversion.h"
 
 namespace tessarin {
 namespace {

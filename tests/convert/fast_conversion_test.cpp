@@ -15,9 +15,9 @@
 #include "conversion_outcome.h"
 #include "convert/convert.h"
 #include "convert/convert_number.h"
-#include "convert/paper_conversion.h"
 #include "convert/symbols.h"
 #include "cutoff_cases.h"
+#include "reference/paper_conversion.h"
 
 namespace tessarin {
 namespace {

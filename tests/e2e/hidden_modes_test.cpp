@@ -154,14 +154,17 @@ TEST_P(UnusableSettingTest, IsAnErrorBeforeAnythingElse) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Environment, UnusableSettingTest,
-                         testing::ValuesIn(std::vector<UnusableSetting>{
-                             {"EscapeSequence", "\x1b[2J42", "it holds a control character"},
-                             {"Tab", "4\t2", "it holds a control character"},
-                             {"OverTheTextLimit", std::string(32768, '7'),
-                              "it has more than 32,767 characters"},
-                         }),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Environment, UnusableSettingTest,
+    testing::ValuesIn(std::vector<UnusableSetting>{
+        {"EscapeSequence", "\x1b[2J42", "it holds a control character"},
+        {"Tab", "4\t2", "it holds a control character"},
+        {"MalformedUtf8WithC1", "42\xe0\x80\x9b", "it holds a control character"},
+        {"BlankFirstLine", "\n42", "its first line is blank"},
+        {"OnlyBlanks", "   ", "its first line is blank"},
+        {"OverTheTextLimit", std::string(32768, '7'), "it has more than 32,767 characters"},
+    }),
+    [](const auto& info) { return info.param.name; });
 
 TEST(HiddenModeStops, AtEndOfInput) {
   for (const char* option : {"/ENCODE", "/DECODE"}) {

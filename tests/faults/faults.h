@@ -8,7 +8,7 @@
 
 namespace tessarin::test {
 
-enum class OutputFault { kClosed, kFullDevice, kReaderGone };
+enum class OutputFault { kClosed, kFullDevice, kReaderGone, kFileSizeLimit };
 
 inline const char* NameOf(OutputFault fault) {
   switch (fault) {
@@ -18,6 +18,8 @@ inline const char* NameOf(OutputFault fault) {
       return "FullDevice";
     case OutputFault::kReaderGone:
       return "ReaderGone";
+    case OutputFault::kFileSizeLimit:
+      return "FileSizeLimit";
   }
   return "";
 }
@@ -26,7 +28,8 @@ inline const char* NameOf(OutputFault fault) {
 inline std::string WriteFailure(OutputFault fault) {
   const char* reason = fault == OutputFault::kClosed       ? "Bad file descriptor"
                        : fault == OutputFault::kFullDevice ? "No space left on device"
-                                                           : "Broken pipe";
+                       : fault == OutputFault::kReaderGone ? "Broken pipe"
+                                                           : "File too large";
   return std::string("tessarin: cannot write the output: ") + reason + "\n";
 }
 
@@ -53,8 +56,13 @@ inline ProcessResult RunWithOutputFault(OutputFault fault, const std::string& pr
     options.arguments.insert(options.arguments.begin(), program);
     return RunProcess(BROKEN_PIPE_RUNNER, options);
   }
-  const char* redirect =
-      fault == OutputFault::kClosed ? "exec \"$0\" \"$@\" >&-" : "exec \"$0\" \"$@\" > /dev/full";
+  // A file-size limit of nothing (as a full quota leaves) on a fresh file:
+  // the first write goes past it.
+  const char* redirect = fault == OutputFault::kClosed ? "exec \"$0\" \"$@\" >&-"
+                         : fault == OutputFault::kFullDevice
+                             ? "exec \"$0\" \"$@\" > /dev/full"
+                             : "f=$(mktemp) || exit 99; ulimit -f 0; \"$0\" \"$@\" > \"$f\"; "
+                               "s=$?; rm -f \"$f\"; exit $s";
   options.arguments = {"-c", redirect, program};
   options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
   return RunProcess("sh", options);

@@ -1,7 +1,7 @@
 // Bad input at every question of the dialogue and of the restricted functions:
 // standard input closed, empty or ending inside a line; a 10 MB line; a line
-// of NUL bytes; random bytes. The program must give the right stop or refusal
-// and never crash or hang.
+// of NUL bytes; random bytes; an input that cannot be read. The program must give the right stop or
+// refusal and never crash or hang.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -159,6 +159,27 @@ std::vector<Question> FirstQuestions() {
 
 INSTANTIATE_TEST_SUITE_P(AtTheFirstQuestion, ClosedInputTest, testing::ValuesIn(FirstQuestions()),
                          QuestionName);
+
+// An input that cannot be read is no end of input: the run says so on
+// standard error, having printed nothing after the prompt.
+class UnreadableInputTest : public testing::TestWithParam<Question> {};
+
+TEST_P(UnreadableInputTest, SaysItCannotReadTheInput) {
+  const Question& q = GetParam();
+  std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" < /", TESSARIN_BINARY};
+  shell.insert(shell.end(), q.arguments.begin(), q.arguments.end());
+  const ProcessResult run = RunProcess("sh", {.arguments = shell,
+                                              .environment = q.environment,
+                                              .input = {},
+                                              .bound = std::chrono::seconds(10)});
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors, "tessarin: cannot read the input: Is a directory\n");
+  EXPECT_EQ(run.output, UpToPrompt(q));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheFirstQuestion, UnreadableInputTest,
+                         testing::ValuesIn(FirstQuestions()), QuestionName);
 
 // What reads nothing does not care that there is nothing to read.
 TEST(ClosedInput, ShowCodeReadsNothingAndEndsWithZero) {

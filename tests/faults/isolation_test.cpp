@@ -35,14 +35,21 @@ class Folder {
   std::string path_;
 };
 
-// Why a tool cannot run here, or nothing when it can.
+// Why a tool cannot run here, or nothing when it can. Where every tool is
+// required (TESSARIN_REQUIRE_TOOLS=1, as in CI) the reason is a failure too,
+// so the test that then skips fails.
 std::string Unavailable(const std::string& tool, std::vector<std::string> trial) {
   ProcessOptions options;
   options.arguments = std::move(trial);
   const ProcessResult run = RunProcess(tool, options);
-  if (run.exit_status == 127) return tool + " is not installed";
-  if (run.exit_status != 0) return tool + " cannot run here: " + run.errors.substr(0, 300);
-  return "";
+  std::string why;
+  if (run.exit_status == 127) {
+    why = tool + " is not installed";
+  } else if (run.exit_status != 0) {
+    why = tool + " cannot run here: " + run.errors.substr(0, 300);
+  }
+  if (!why.empty() && ToolsRequired()) ADD_FAILURE() << why;
+  return why;
 }
 
 struct Path {

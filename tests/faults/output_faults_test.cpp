@@ -1,6 +1,6 @@
 // Output that cannot be written: standard output closed, a full device, a pipe
-// whose reader has gone. On every path the run ends at once with status 1 and
-// one line on standard error that says why, whatever it was about to say.
+// whose reader has gone, a file past the file-size limit. On every path the run ends at once with
+// status 1 and one line on standard error that says why, whatever it was about to say.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"ForgottenCode", {"/ENCODE"}, {}, ""},
                      }),
                      testing::Values(OutputFault::kClosed, OutputFault::kFullDevice,
-                                     OutputFault::kReaderGone)),
+                                     OutputFault::kReaderGone, OutputFault::kFileSizeLimit)),
     [](const auto& info) {
       return std::get<0>(info.param).name + NameOf(std::get<1>(info.param));
     });
@@ -81,6 +81,28 @@ TEST(ClosedStreams, OutputAndErrorBothFailingEndWithOne) {
     EXPECT_FALSE(run.timed_out) << redirect;
     EXPECT_EQ(run.exit_status, 1) << redirect;
     EXPECT_EQ(run.errors, "") << redirect;
+  }
+}
+
+// A null device is an open stream like any other, whatever poll() says of it:
+// written to, the run ends as usual; read from, it is an empty input.
+TEST(NullDevice, IsNoClosedStream) {
+  const struct {
+    const char* redirect;
+    std::string input;
+    int status;
+  } cases[] = {
+      {"exec \"$0\" > /dev/null", "ff\n16\n10\n", 0},
+      {"exec \"$0\" < /dev/null > /dev/null", "", 1},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult run = RunProcess("sh", {.arguments = {"-c", c.redirect, TESSARIN_BINARY},
+                                                .environment = {},
+                                                .input = c.input,
+                                                .bound = std::chrono::seconds(10)});
+    EXPECT_FALSE(run.timed_out) << c.redirect;
+    EXPECT_EQ(run.exit_status, c.status) << c.redirect;
+    EXPECT_EQ(run.errors, "") << c.redirect;
   }
 }
 

@@ -34,11 +34,12 @@ const std::string kUnusable = "TESSARIN_ACCESS_CODE is not a usable access code:
 const SettingCase kSettingCases[] = {
     {"Unset", std::nullopt, "519067134", ""},
     {"Empty", "", "519067134", ""},
-    {"OnlyBlanks", "   ", "519067134", ""},
+    {"OnlyBlanks", "   ", "", kUnusable + "its first line is blank"},
     {"Set", "42", "42", ""},
     {"BlanksAtTheEndsTrimmed", "  42 ", "42", ""},
     {"CutAtTheFirstLineEnd", "42\r\n17", "42", ""},
-    {"EmptyFirstLineKeepsTheDefault", "\n42", "519067134", ""},
+    {"EmptyFirstLine", "\n42", "", kUnusable + "its first line is blank"},
+    {"BlankFirstLine", "  \r\n42", "", kUnusable + "its first line is blank"},
     {"InnerBlankKept", "4 2", "4 2", ""},
     {"LongestText", std::string(32767, '7'), std::string(32767, '7'), ""},
     {"Tab", "4\t2", "", kUnusable + "it holds a control character"},
@@ -59,6 +60,18 @@ const SettingCase kSettingCases[] = {
      "42",
      ""},
     {"HighByteOutsideUtf8Kept", "42\xe9", "42\xe9", ""},
+    {"FourByteUtf8Kept", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", ""},
+    // Continuation bytes from 0x80 to 0x9F stand outside a well-formed
+    // sequence here, so they are C1 controls on their own.
+    {"OverlongSequenceWithC1", "42\xe0\x80\x9b", "", kUnusable + "it holds a control character"},
+    {"OverlongFourBytes", "\xf0\x80\x80\x9b", "", kUnusable + "it holds a control character"},
+    {"Surrogate", "\xed\xa0\x80", "", kUnusable + "it holds a control character"},
+    {"PastTheLastCodePoint", "\xf4\x90\x80\x80", "", kUnusable + "it holds a control character"},
+    {"CutShort", "42\xe2\x82", "", kUnusable + "it holds a control character"},
+    {"LoneContinuation",
+     "\x85"
+     "42",
+     "", kUnusable + "it holds a control character"},
     {"OverTheTextLimit", std::string(32768, '7'), "",
      kUnusable + "it has more than 32,767 characters"},
 };

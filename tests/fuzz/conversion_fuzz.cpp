@@ -21,8 +21,8 @@
 #include "base/stop.h"
 #include "convert/convert.h"
 #include "convert/convert_number.h"
-#include "convert/paper_conversion.h"
 #include "cutoff_cases.h"
+#include "reference/paper_conversion.h"
 
 namespace tessarin {
 namespace {

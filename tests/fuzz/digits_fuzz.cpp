@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "arith/digits.h"
 #include "base/stop.h"
 #include "oracle.h"
+#include "reference/digits.h"
 
 namespace tessarin {
 namespace {

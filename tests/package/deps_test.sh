@@ -65,3 +65,25 @@ want
 $want_calls"
   echo "$name: ok"
 done
+
+# Where there is no bash, as on the BSDs' base systems: NO_DEPS=1 needs only
+# sh, and the installing says in one line what it takes.
+bin=$scratch/no-bash/bin
+mkdir -p "$bin"
+sh=$(command -v dash || command -v sh)
+ln -s "$sh" "$bin/sh"
+for tool in env grep; do ln -s "$(command -v $tool)" "$bin/$tool"; done
+for no_deps in 1 ""; do
+  status=0
+  said=$(env -i PATH="$bin" HOME="$scratch" NO_DEPS="$no_deps" "$bin/sh" "$deps" run 2>&1) ||
+    status=$?
+  if [[ $no_deps == 1 ]]; then
+    [[ $status == 0 && -z $said ]] || fail "no-bash with NO_DEPS=1: status $status, said:
+$said"
+  else
+    [[ $status == 1 && $said == *"there is no bash here"* && $(wc -l <<<"$said") == 1 ]] ||
+      fail "no-bash: status $status, said:
+$said"
+  fi
+done
+echo "no-bash: ok"

@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # What a user does to get the program, through the root Makefile on a build
 # tree of its own (so the build being tested is never changed):
-#   setup                  configure and build the program in TREE
+#   setup                  configure and build the program in TREE, with
+#                          NO_DEPS=1 and no bash or nproc on PATH, as on a BSD
+#   run                    make run starts the program, with no bash on PATH
+#   bsd-make               BSD make stops at once, saying in one line that
+#                          the Makefile needs GNU make
 #   prefix                 make install PREFIX=... gives bin/ and share/man/man1/
 #   destdir                the same under DESTDIR, nothing outside it
 #   uninstall              make uninstall takes back exactly what was installed,
-#                          with PREFIX and with DESTDIR, and only that install
+#                          with PREFIX and with DESTDIR, and only that install;
+#                          it refuses a path outside the prefix, or one that
+#                          leads outside through a symlink
+#   records                install twice, make clean, make uninstall: nothing
+#                          of the install is left, nothing else is touched;
+#                          and PREFIX=/ (in a tree of its own)
 #   sequence               install, package, uninstall in that order: the prefix
 #                          ends clean and the system's paths are untouched
 #   deb                    make package gives a .deb in Debian's layout with the
@@ -13,11 +22,24 @@
 #                          description, the program's version and its dependencies
 #   lintian                lintian finds no error and no warning in that .deb
 #   dpkg                   dpkg installs and removes that .deb (in a private root)
+# A step whose tool is missing is skipped (status 77) and says which; with
+# TESSARIN_REQUIRE_TOOLS=1, as in CI, it fails instead.
 # Usage: install_test.sh STEP SOURCE TREE EXPECT_PROGRAM [CXX]
 set -euo pipefail
 step=$1 source=$2 tree=$3 expect_program=$4 cxx=${5:-}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 && continue
+    [[ ${TESSARIN_REQUIRE_TOOLS:-} == 1 ]] && fail "the $step step needs $tool, which is not installed"
+    echo "skipped: the $step step needs $tool, which is not installed"
+    exit 77
+  done
+}
+# What make package runs: dpkg's build tools, and file for CPack.
+package_tools=(dpkg-buildflags dpkg-shlibdeps dpkg-deb file)
 
 # Run from make, ctest hands down the outer make's flags and jobserver.
 unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
@@ -25,10 +47,33 @@ unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
 unset CMAKE_FLAGS PREFIX DESTDIR PACKAGE_BUILD
 export LC_ALL=C.UTF-8
 # The make targets without their deps step: a test installs no packages.
-make_in_tree() { make --no-print-directory -o deps -C "$source" BUILD="$tree" "$@"; }
+export NO_DEPS=1
+make_in_tree() { make --no-print-directory -C "$source" BUILD="$tree" "$@"; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+# A PATH of links to every command of PATH but bash and nproc, as a BSD base
+# system has them, and the make steps' shell dash where it is there (as
+# /bin/sh may be bash). It stays beside the tree, whose CMake found its tools
+# through it.
+bare_make() {
+  local bare=$tree.path dir tool
+  if [[ ! -d $bare ]]; then
+    mkdir -p "$bare"
+    IFS=: read -ra dirs <<<"$PATH"
+    for dir in "${dirs[@]}"; do
+      for tool in "$dir"/*; do
+        [[ -f $tool && -x $tool ]] || continue
+        case ${tool##*/} in bash | rbash | nproc) continue ;; esac
+        [[ -e $bare/${tool##*/} ]] || ln -s "$tool" "$bare/${tool##*/}"
+      done
+    done
+  fi
+  local shell=()
+  if command -v dash >/dev/null; then shell=(SHELL="$(command -v dash)"); fi
+  PATH=$bare make --no-print-directory -C "$source" BUILD="$tree" "${shell[@]}" "$@"
+}
 
 # The installed program runs and converts, wherever it was put.
 check_program() {
@@ -66,14 +111,34 @@ $want"
 
 case $step in
   setup)
-    rm -rf "$tree"
+    rm -rf "$tree" "$tree.path"
     flags="-DTESSARIN_BUILD_TESTS=OFF"
     [[ -n $cxx ]] && flags+=" -DCMAKE_CXX_COMPILER=$cxx"
-    make_in_tree build CMAKE_FLAGS="$flags" >"$scratch/log" 2>&1 || {
+    bare_make build CMAKE_FLAGS="$flags" >"$scratch/log" 2>&1 || {
       cat "$scratch/log"
       fail "the fresh build failed"
     }
     if [[ $expect_program == 1 ]]; then check_program "$tree/tessarin"; fi
+    ;;
+
+  run)
+    [[ $expect_program == 1 ]] || exit 0
+    output=$(printf 'ff\n16\n10\n' | bare_make run 2>&1) || fail "make run failed:
+$output"
+    [[ $(tail -n 1 <<<"$output") == "FF in base 16 converted to base 10 is 255." ]] ||
+      fail "make run ends with:
+$output"
+    ;;
+
+  bsd-make)
+    need bmake
+    status=0
+    said=$(bmake -C "$source" BUILD="$scratch/never" run 2>&1) || status=$?
+    [[ $status != 0 ]] || fail "bmake run succeeds"
+    [[ $said == *"This Makefile needs GNU make, which the BSDs name gmake"* &&
+      $(wc -l <<<"$said") == 1 ]] || fail "bmake run says:
+$said"
+    [[ ! -e $scratch/never ]] || fail "bmake run made $scratch/never"
     ;;
 
   prefix)
@@ -81,6 +146,7 @@ case $step in
     make_in_tree install PREFIX="$prefix" >/dev/null
     check_installed "$prefix" ""
     # man finds the page by name once its folder is on the manual path.
+    need man
     found=$(MANPATH=$prefix/share/man man -w tessarin) || fail "man -w tessarin finds nothing"
     [[ $found == "$prefix/share/man/man1/tessarin.1" ]] || fail "man -w tessarin gives $found"
     ;;
@@ -131,6 +197,22 @@ $out"
       fail "a refused uninstall removed files"
     rm -rf "$prefix" "$manifest"
 
+    # A path that leads outside through a symlink inside the prefix is
+    # refused the same way, though its text lies inside.
+    make_in_tree install PREFIX="$prefix" >/dev/null
+    ln -s "$scratch/outside" "$prefix/share/elsewhere"
+    echo "file $prefix/share/elsewhere/keep" >>"$manifest"
+    if out=$(make_in_tree uninstall PREFIX="$prefix" 2>&1); then
+      fail "uninstall takes a manifest with a path through a symlink to outside the prefix"
+    fi
+    # (CMake wraps its message's lines.)
+    [[ $(tr -s '\n ' '  ' <<<"$out") == *"Refusing $prefix/share/elsewhere/keep: it leads to $scratch/outside/keep,"* ]] ||
+      fail "uninstall of a path through a symlink says:
+$out"
+    [[ -f $scratch/outside/keep && -f $prefix/share/man/man1/tessarin.1 ]] ||
+      fail "a refused uninstall removed files"
+    rm -rf "$prefix" "$manifest"
+
     # Nothing installed there from this tree: a clear refusal, nothing removed.
     if out=$(make_in_tree uninstall PREFIX="$scratch/never" 2>&1); then
       fail "uninstall of a prefix never installed to succeeds"
@@ -139,7 +221,57 @@ $out"
 $out"
     ;;
 
+  records)
+    # A tree of its own, as make clean empties it.
+    tree=$scratch/tree
+    flags="-DTESSARIN_BUILD_TESTS=OFF"
+    [[ -n $cxx ]] && flags+=" -DCMAKE_CXX_COMPILER=$cxx"
+    make_in_tree build CMAKE_FLAGS="$flags" >"$scratch/log" 2>&1 || {
+      cat "$scratch/log"
+      fail "the fresh build failed"
+    }
+    # A prefix that holds files of others', and one that does not exist yet.
+    shared=$scratch/shared
+    mkdir -p "$shared/share/man" "$shared/bin"
+    touch "$shared/share/man/other" "$shared/bin/other"
+    # Everything under the scratch folder but the tree and the log.
+    others() { everything "$scratch" | grep -v -e '^\./tree' -e '^\./log$'; }
+    before=$(others)
+    fresh=$scratch/fresh
+    for prefix in "$shared" "$fresh"; do
+      make_in_tree install PREFIX="$prefix" >/dev/null
+      make_in_tree install PREFIX="$prefix" >/dev/null
+    done
+    # (Only this tree: none of the source folder's other trees.)
+    make_in_tree clean OTHER_BUILDS= >/dev/null
+    [[ ! -e $tree/tessarin && ! -e $tree/CMakeCache.txt ]] || fail "make clean leaves the build"
+    for prefix in "$shared" "$fresh"; do
+      make_in_tree uninstall PREFIX="$prefix" >"$scratch/log" 2>&1 || {
+        cat "$scratch/log"
+        fail "make uninstall PREFIX=$prefix fails after two installs and make clean"
+      }
+    done
+    after=$(others)
+    [[ $after == "$before" ]] || fail "after two installs, make clean and make uninstall:
+$(diff <(echo "$before") <(echo "$after"))"
+
+    # The root as the prefix, staged.
+    stage=$scratch/stage
+    make_in_tree install PREFIX=/ DESTDIR="$stage" >/dev/null
+    check_installed "$stage" ""
+    manifest=$tree/installs/$(printf '%s' "$stage|/" | sha1sum | cut -d' ' -f1).txt
+    grep -qx "prefix /" "$manifest" || fail "the install to / records:
+$(cat "$manifest")"
+    make_in_tree uninstall PREFIX=/ DESTDIR="$stage" >"$scratch/log" 2>&1 || {
+      cat "$scratch/log"
+      fail "make uninstall PREFIX=/ fails"
+    }
+    [[ -z $(everything "$stage" 2>/dev/null) ]] || fail "after uninstall of / there remain:
+$(everything "$stage")"
+    ;;
+
   sequence)
+    need "${package_tools[@]}"
     # The system's own paths, as they are before: a package build must not
     # make uninstall go for them.
     system_paths=(/usr/bin/tessarin /usr/share/man/man1/tessarin.1 /usr/share/man/man1/tessarin.1.gz
@@ -170,6 +302,7 @@ $after"
     ;;
 
   deb)
+    need "${package_tools[@]}" readelf zcat
     make_in_tree package >"$scratch/log" 2>&1 || {
       cat "$scratch/log"
       fail "make package failed"
@@ -224,7 +357,10 @@ $info"
 $(diff "$scratch/licence" "$source/LICENSE")"
     if [[ $expect_program == 1 ]]; then
       check_program "$root/usr/bin/tessarin"
-      title=$(printf 'ff\n16\n10\n' | "$root/usr/bin/tessarin" | grep -m1 '^Tessarin ')
+      # The whole output is read first: a reader that quits at its first match
+      # would leave the program a broken pipe, and it ends with 1 on one.
+      output=$(printf 'ff\n16\n10\n' | "$root/usr/bin/tessarin")
+      title=$(grep -m1 '^Tessarin ' <<<"$output")
       [[ $title == "Tessarin $version" ]] || fail "the program says '$title', the package $version"
       # Linked as the distribution links: against its shared C library, with
       # the dependencies that the binary's own needs give.
@@ -239,6 +375,7 @@ $needed"
     ;;
 
   lintian)
+    need "${package_tools[@]}" lintian
     debs=("$tree"/tessarin_*.deb)
     [[ -f ${debs[0]} ]] || fail "no .deb in $tree: the deb step makes it"
     if ! report=$(lintian --fail-on error,warning --tag-display-limit 0 "${debs[0]}" 2>&1); then
@@ -252,8 +389,10 @@ $report"
   dpkg)
     # dpkg itself installs and removes the package, in a root and package
     # database of the test's own: the system's are never touched.
+    need "${package_tools[@]}" dpkg
     if [[ $(id -u) != 0 ]]; then
-      echo "dpkg: skipped, needs root to own the installed files"
+      [[ ${TESSARIN_REQUIRE_TOOLS:-} == 1 ]] && fail "the dpkg step needs root"
+      echo "skipped: the dpkg step needs root to own the installed files"
       exit 77
     fi
     debs=("$tree"/tessarin_*.deb)

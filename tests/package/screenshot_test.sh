@@ -8,7 +8,10 @@ set -euo pipefail
 script=$1 program=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in Xvfb xterm xdotool xwd convert; do
-  command -v "$tool" >/dev/null || { echo "skipped: no $tool (scripts/deps.sh picture)"; exit 77; }
+  command -v "$tool" >/dev/null && continue
+  [[ ${TESSARIN_REQUIRE_TOOLS:-} == 1 ]] && fail "the picture needs $tool (scripts/deps.sh picture)"
+  echo "skipped: no $tool (scripts/deps.sh picture)"
+  exit 77
 done
 
 scratch=$(mktemp -d)

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -72,7 +73,29 @@ void ApplySgr(std::string_view parameters, Cell& pen) {
   }
 }
 
+// Skips the test where tmux cannot run (see the constructor's note). A
+// skip inside gtest would need the test body; the process ends instead, and
+// ctest runs each test in a process of its own.
+void RequireTmux() {
+  static const bool present = [] {
+    ProcessOptions version;
+    version.arguments = {"-V"};
+    return RunProcess("tmux", version).exit_status == 0;
+  }();
+  if (present) return;
+  if (ToolsRequired()) {
+    throw std::runtime_error("this test needs tmux, which is not installed");
+  }
+  std::cout << "[  SKIPPED ] this test needs tmux, which is not installed" << std::endl;
+  std::exit(77);
+}
+
 }  // namespace
+
+bool ToolsRequired() {
+  const char* required = std::getenv("TESSARIN_REQUIRE_TOOLS");
+  return required != nullptr && std::string_view(required) == "1";
+}
 
 const Cell& ScreenGrid::At(int row, int column) const {
   return rows.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
@@ -138,6 +161,7 @@ std::string ShellQuote(std::string_view text) {
 }
 
 TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)) {
+  RequireTmux();
   static std::atomic<int> count{0};
   socket_ = "tessarin-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
   std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";

@@ -47,6 +47,9 @@ struct TmuxOptions {
 
 class TmuxSession {
  public:
+  // Where tmux is not installed, the test is skipped: the process says so and
+  // ends with ctest's skip status, 77. With TESSARIN_REQUIRE_TOOLS=1 (as CI
+  // sets it) the constructor throws instead, and the test fails.
   explicit TmuxSession(TmuxOptions options = {});
   ~TmuxSession();  // ends the private server and removes its files
   TmuxSession(const TmuxSession&) = delete;
@@ -87,6 +90,10 @@ class TmuxSession {
   std::string folder_;
   bool started_ = false;
 };
+
+// Whether TESSARIN_REQUIRE_TOOLS=1 asks that no test be skipped for a
+// missing tool.
+bool ToolsRequired();
 
 // Quotes a text for sh.
 std::string ShellQuote(std::string_view text);

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "base/stop.h"
-#include "convert/paper_conversion.h"
 #include "convert/symbols.h"
+#include "reference/paper_conversion.h"
 
 namespace tessarin {
 namespace {

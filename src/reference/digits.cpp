@@ -16,7 +16,7 @@
 //    made once per call;
 //  - the power's counter text only tells when the exponent is reached, so the
 //    passes are counted in a machine word.
-#include "arith/digits.h"
+#include "reference/digits.h"
 
 #include <algorithm>
 #include <array>
@@ -120,13 +120,21 @@ void Subtract(std::string_view a, std::string_view b, DigitString& out) {
   }
 }
 
+// The most digits of the shorter operand of a product that passes the length
+// check (la + lb - 1 <= kMaxText, lb <= la), and so the most digit products in
+// one column, each at most 81. With the carry from its right, at most a ninth
+// of that again, a column's total must fit the 32-bit counters.
+constexpr std::uint64_t kMostShorterDigits = (kMaxText + 1) / 2;
+constexpr std::uint64_t kMostColumnProducts = kMostShorterDigits * 81;
+static_assert(kMostColumnProducts + kMostColumnProducts / 9 <=
+              std::numeric_limits<std::uint32_t>::max());
+
 // MultiplyDigits into out, a text distinct from a and b.
 //
 // The paper rows and their sum come to la + lb - 1 characters, one more when the
 // value reaches 10^(la + lb - 1): a row is never longer than the first (the one
 // with the most zeros), and each addition grows only by its final carry. So the
-// digit products are summed per column (at most 16384 x 81 per column, as the
-// shorter operand of a product that fits has at most 16384 characters), the
+// digit products are summed per column (at most kMostColumnProducts), the
 // carries passed on in one sweep, and the text written once.
 void MultiplyColumns(std::string_view a, std::string_view b, DigitString& out) {
   std::string_view long_operand = a;

@@ -3,10 +3,10 @@
 // paper. A character that is not a digit counts 0 in its column and still takes
 // its place. Leading zeros are allowed; normal form has none, and zero is "0".
 //
-// These routines are the exact reference, built into the library
+// These routines are the exact reference (reference.h), built into the library
 // tessarin_reference that only tests, fuzzers and benchmarks link. What the
-// program computes with is the word engine beside them: natural.h (numbers as
-// 64-bit words) and radix.h (digit values to and from words).
+// program computes with is the word engine: arith/natural.h (numbers as 64-bit
+// words) and arith/radix.h (digit values to and from words).
 //
 // Calling convention: operands by const& first, results by & last. Each routine
 // builds its result in a text of its own and writes it at the end, so a result

@@ -1,9 +1,9 @@
-#include "convert/paper_conversion.h"
+#include "reference/paper_conversion.h"
 
-#include "arith/digits.h"
 #include "base/stop.h"
 #include "convert/conversion_input.h"
 #include "convert/convert.h"
+#include "reference/digits.h"
 
 namespace tessarin {
 namespace {

@@ -1,0 +1,187 @@
+// The answer's check against GMP: the residues of texts of every length
+// around the chunk and word sizes, in every base; the answers it refuses,
+// at every place in a chunk; and that a changed symbol anywhere fails.
+#include "convert/answer_check.h"
+
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "convert/convert.h"
+
+namespace tessarin {
+namespace {
+
+constexpr char kUpper[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr char kLower[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+std::string RandomText(unsigned base, std::size_t length, std::mt19937_64& random,
+                       const char* alphabet = kUpper) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % base];
+  return text;
+}
+
+// GMP's residues of text (digits only) in base.
+Residues Expected(const std::string& text, unsigned base) {
+  mpz_t value, prime;
+  mpz_init(value);
+  mpz_init(prime);
+  if (!text.empty()) mpz_set_str(value, text.c_str(), static_cast<int>(base));
+  Residues residues;
+  mpz_set_ui(prime, 1);
+  mpz_mul_2exp(prime, prime, 61);
+  mpz_sub_ui(prime, prime, 31);
+  residues.first = mpz_fdiv_ui(value, mpz_get_ui(prime));
+  mpz_set_ui(prime, 1);
+  mpz_mul_2exp(prime, prime, 62);
+  mpz_sub_ui(prime, prime, 57);
+  residues.second = mpz_fdiv_ui(value, mpz_get_ui(prime));
+  mpz_clear(prime);
+  mpz_clear(value);
+  return residues;
+}
+
+// Lengths 0 to 300, and some long ones, cover every head length of every
+// chunk (up to 64 symbols) and runs of four chunks and more.
+std::vector<std::size_t> Lengths() {
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 300; ++n) lengths.push_back(n);
+  for (std::size_t n : {1023u, 1024u, 4097u, 32767u}) lengths.push_back(n);
+  return lengths;
+}
+
+// Each base, read by the fastest reader and by words alone.
+class ResiduesInBase : public testing::TestWithParam<std::tuple<unsigned, SymbolReader>> {
+ protected:
+  unsigned Base() const { return std::get<0>(GetParam()); }
+  SymbolReader Reader() const { return std::get<1>(GetParam()); }
+  Residues Number(const std::string& text) const { return ReduceNumber(text, Base(), Reader()); }
+  bool Answer(const std::string& text, Residues& residues) const {
+    return ReduceAnswer(text, Base(), false, residues, Reader());
+  }
+};
+
+TEST_P(ResiduesInBase, MatchGmpAtEveryLength) {
+  const unsigned base = Base();
+  std::mt19937_64 random(base);
+  for (std::size_t length : Lengths()) {
+    const std::string text = RandomText(base, length, random);
+    const Residues expected = Expected(text, base);
+    EXPECT_EQ(Number(text), expected) << "number of " << length;
+    if (text.empty()) continue;  // no answer is empty
+    Residues answer;
+    ASSERT_TRUE(Answer(text, answer)) << length;
+    EXPECT_EQ(answer, expected) << "answer of " << length;
+  }
+}
+
+TEST_P(ResiduesInBase, MatchGmpForTheLargestSymbols) {
+  // All symbols base - 1: every chunk at its largest value, the sums of a
+  // step at their bound.
+  const unsigned base = Base();
+  for (std::size_t length : {64u, 255u, 256u, 4096u, 32767u}) {
+    const std::string text(length, kUpper[base - 1]);
+    Residues answer;
+    ASSERT_TRUE(Answer(text, answer));
+    EXPECT_EQ(answer, Expected(text, base)) << length;
+  }
+}
+
+TEST_P(ResiduesInBase, NumberTakesLowerCaseAndBlanks) {
+  const unsigned base = Base();
+  std::mt19937_64 random(base + 100);
+  const std::string text = RandomText(base, 200, random, kLower);
+  std::string spaced;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i % 7 == 3) spaced += ' ';
+    spaced += text[i];
+  }
+  std::string upper = text;
+  for (char& c : upper) c = kUpper[std::string(kLower).find(c)];
+  EXPECT_EQ(Number(text), Expected(text, base));
+  EXPECT_EQ(Number(spaced), Expected(text, base));
+  EXPECT_EQ(Number(upper), Expected(text, base));
+}
+
+TEST_P(ResiduesInBase, AnswerRefusesAnyOtherByteAtEveryPlace) {
+  // Every place of the head and of a whole run of chunks, with bytes that
+  // sit beside the symbols' ranges or would read as a symbol's value.
+  const unsigned base = Base();
+  std::mt19937_64 random(base + 200);
+  const std::string good = RandomText(base, 150, random);
+  std::string refused = {' ', '/', ':', '@', '[', '`', '{', '\0', '\x80', '\xB0', '\xFF', 'a'};
+  if (base < 36) refused += kUpper[base];
+  for (std::size_t place = 0; place < good.size(); ++place) {
+    for (char c : refused) {
+      std::string text = good;
+      text[place] = c;
+      Residues residues;
+      EXPECT_FALSE(Answer(text, residues))
+          << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " at " << place;
+    }
+  }
+}
+
+TEST_P(ResiduesInBase, AnyChangedSymbolFailsTheCheck) {
+  const unsigned base = Base();
+  std::mt19937_64 random(base + 300);
+  const std::string num = RandomText(base, 130, random);
+  for (std::size_t place = 0; place < num.size(); ++place) {
+    for (unsigned value = 0; value < base; ++value) {
+      std::string answer = num;
+      if (answer[place] == kUpper[value]) continue;
+      answer[place] = kUpper[value];
+      EXPECT_THROW(CheckAnswer(num, base, answer, base), FailedCheck) << place << " " << value;
+    }
+  }
+  EXPECT_NO_THROW(CheckAnswer(num, base, num, base));
+}
+
+std::vector<unsigned> Bases() {
+  std::vector<unsigned> bases;
+  for (unsigned base = 2; base <= 36; ++base) bases.push_back(base);
+  return bases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bases, ResiduesInBase,
+    testing::Combine(testing::ValuesIn(Bases()),
+                     testing::Values(SymbolReader::kFastest, SymbolReader::kWords)),
+    [](const testing::TestParamInfo<std::tuple<unsigned, SymbolReader>>& info) {
+      return "Base" + std::to_string(std::get<0>(info.param)) +
+             (std::get<1>(info.param) == SymbolReader::kWords ? "ByWords" : "Fastest");
+    });
+
+TEST(AnswerCheck, PassesCorrectConversionsBetweenBases) {
+  // The engine's answers through ConvertNumber, which checks each one: no
+  // correct answer may be refused, leading zeros of a decimal answer included.
+  EXPECT_NO_THROW({
+    std::string result;
+    ConvertNumber("00F", "16", "10", result);
+    EXPECT_EQ(result, "015");
+    ConvertNumber("ZZ ZZ", "36", "2", result);
+    ConvertNumber("1 2 3", "10", "10", result);
+    EXPECT_EQ(result, "1 2 3");
+    ConvertNumber("", "10", "10", result);
+    ConvertNumber("", "16", "10", result);
+    EXPECT_EQ(result, "0");
+  });
+  EXPECT_NO_THROW(CheckAnswer("FF", 16, "377", 8));
+  EXPECT_THROW(CheckAnswer("FF", 16, "376", 8), FailedCheck);
+}
+
+TEST(AnswerCheck, AnswerMustHoldASymbol) {
+  EXPECT_THROW(CheckAnswer("0", 16, "", 10), FailedCheck);
+  EXPECT_NO_THROW(CheckAnswer("", 10, "", 10));  // a number passed on as typed
+  EXPECT_NO_THROW(CheckAnswer("12 3", 10, "12 3", 10));
+  EXPECT_THROW(CheckAnswer("12 3", 16, "12 3", 10), FailedCheck);
+}
+
+}  // namespace
+}  // namespace tessarin
