@@ -64,10 +64,10 @@ bench:
 	  -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_TUNED_GMP=$(abspath $(TUNED_GMP))/prefix $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
 	@echo "=== Kernels against the distribution's GMP"
-	./build-bench/bench/tessarin_kernels_bench --benchmark_repetitions=15 \
+	./build-bench/bench/tessarin_kernels_bench --benchmark_repetitions=15 --benchmark_min_time=0.1 \
 	  --benchmark_report_aggregates_only=true
 	@echo "=== Kernels against GMP built for $$(cat $(TUNED_GMP)/core)"
-	./build-bench/bench/tessarin_kernels_bench_tuned --benchmark_repetitions=15 \
+	./build-bench/bench/tessarin_kernels_bench_tuned --benchmark_repetitions=15 --benchmark_min_time=0.1 \
 	  --benchmark_report_aggregates_only=true
 	python3 bench/compare.py --program build-bench/tessarin --spawn build-bench/bench/spawn \
 	  --peer build-bench/bench/gmp_peer --tuned-peer build-bench/bench/gmp_peer_tuned \
