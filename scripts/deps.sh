@@ -12,7 +12,7 @@
 #            is timed as it links in its start-up order); dpkg-source and m4
 #            to build GMP for this processor from Debian's source package
 #   fuzz     make fuzz and the sanitizer build: clang with its sanitizer and
-#            fuzzer runtime
+#            fuzzer runtime; clang-tidy, which checks the naming rules
 #   picture  make screenshot: an X server without a screen, xterm, xdotool,
 #            xwd, ImageMagick and a monospaced font
 #   cross    the checks on other processors: the cross compilers for aarch64,
@@ -90,6 +90,7 @@ group_fuzz=(
   "clang++ clang"
   "/usr/include/gmpxx.h libgmp-dev"
   "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a libclang-rt-dev"
+  "clang-tidy clang-tidy"
 )
 group_picture=(
   "Xvfb xvfb"
