@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "run_program.h"
 #include "test_helpers.h"
 #include "tmux_session.h"
@@ -291,9 +292,7 @@ struct SignalCase {
   int number;
 };
 
-void PrintTo(const SignalCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class SignalTest : public testing::TestWithParam<SignalCase> {};
 
@@ -353,7 +352,7 @@ TEST_P(SignalTest, WhileConvertingRestoresTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
                          testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP},
                                          SignalCase{"Interrupt", SIGINT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace tessarin::test
