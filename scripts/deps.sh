@@ -177,19 +177,17 @@ if [[ $(id -u) != 0 ]]; then
 fi
 
 echo "Installing the packages that this step needs: $list"
-installed=() unpacked=()
+installed=() unpacked=() architectures=()
 for package in "${missing[@]}"; do
   case $package in
     *:s390x) unpacked+=("$package") ;;
     *) installed+=("$package") ;;
   esac
+  if [[ $package == *:* && " ${architectures[*]} " != *" ${package##*:} "* ]]; then
+    architectures+=("${package##*:}")
+  fi
 done
-archs=()
-for package in "${missing[@]}"; do
-  [[ $package == *:* ]] || continue
-  [[ " ${archs[*]} " == *" ${package##*:} "* ]] || archs+=("${package##*:}")
-done
-for arch in "${archs[@]}"; do
+for arch in "${architectures[@]}"; do
   # The whole list is read: grep -q quits at its match, and dpkg would then
   # end with a broken pipe, which pipefail takes for a failure.
   if ! grep -qx "$arch" <<<"$(dpkg --print-foreign-architectures)"; then

@@ -26,7 +26,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -42,7 +41,6 @@ bool IsPowerOfTwo(unsigned base) {
 struct Packing {
   unsigned base = 10;
   int perWord = 19;       // k
-  Word powers[4] = {};    // base, base^2, base^4 and base^8, to read eight digits at once
   Word bigBase = 0;       // base^k
   WordDivisor divisor{};  // base^k prepared for division
 };
@@ -57,8 +55,6 @@ Packing PackingOf(unsigned base) {
     ++p.perWord;
   }
   p.divisor = MakeWordDivisor(p.bigBase);
-  p.powers[0] = base;
-  for (int i = 1; i < 4; ++i) p.powers[i] = p.powers[i - 1] * p.powers[i - 1];
   return p;
 }
 
@@ -170,58 +166,10 @@ class PowerTable {
 
 // ---- Into a Natural ----
 
-Word GroupValue(const DigitValue* d, std::size_t count, unsigned base) {
-  Word w = 0;
-  for (std::size_t i = 0; i < count; ++i) w = w * base + d[i];
-  return w;
-}
-
-// The value of eight digits d[0..8), read as one word: neighbouring lanes
-// join in pairs, pairs in fours, fours in the eight, each step one
-// multiplication for all lanes at once. Every lane stays below its width:
-// 35 * 36 + 35 < 2^16, 1295 * 36^2 + 1295 < 2^32, and 36^8 < 2^64.
-Word EightDigitsValue(const DigitValue* d, const Packing& p) {
-  if constexpr (std::endian::native != std::endian::little) {
-    return GroupValue(d, 8, p.base);
-  }
-  Word x = 0;
-  std::memcpy(&x, d, sizeof x);  // d[0], the most significant, in the low byte
-  x = (x & 0x00FF00FF00FF00FF) * p.powers[0] + ((x >> 8) & 0x00FF00FF00FF00FF);
-  x = (x & 0x0000FFFF0000FFFF) * p.powers[1] + ((x >> 16) & 0x0000FFFF0000FFFF);
-  return (x & 0x00000000FFFFFFFF) * p.powers[2] + (x >> 32);
-}
-
-// A whole group of k digits: its first k mod 8 digits one by one, the rest
-// eight at a time, the pieces independent of one another.
-Word FullGroupValue(const DigitValue* d, const Packing& p) {
-  const auto k = static_cast<std::size_t>(p.perWord);
-  const std::size_t head = k % 8;
-  Word w = GroupValue(d, head, p.base);
-  for (std::size_t at = head; at < k; at += 8) w = w * p.powers[3] + EightDigitsValue(d + at, p);
-  return w;
-}
-
 // The words that n digits take at most: base^n <= (base^k)^ceil(n / k), and
 // one more for the carry of a multiply-add.
 std::size_t WordsFor(std::size_t n, std::size_t k) {
   return (n + k - 1) / k + 1;
-}
-
-// Word by word into w (WordsFor(n) words, the words above the value zero):
-// the first group holds what is left over from whole groups. Cost: O(n^2 /
-// k^2) word operations.
-void DigitsToWordsByWords(const DigitValue* d, std::size_t n, const Packing& p, Word* w) {
-  const std::size_t k = static_cast<std::size_t>(p.perWord);
-  std::size_t size = 0;
-  std::size_t first = n % k == 0 ? k : n % k;
-  if (n == 0) first = 0;
-  if (first) w[size++] = GroupValue(d, first, p.base);
-  for (std::size_t at = first; at < n; at += k) {
-    Word top = detail::MultiplyRow(w, w, size, p.bigBase);
-    top += detail::AddCarry(w, size, FullGroupValue(d + at, p));
-    if (top) w[size++] = top;
-  }
-  std::fill(w + size, w + WordsFor(n, k), Word{0});
 }
 
 // The level of the split of n digits: the low part is k 2^level digits.
@@ -282,7 +230,7 @@ class DigitsReader {
 
   void Read(const DigitValue* d, std::size_t n, Word* w, Word* stack) {
     if (!Splits(n)) {
-      DigitsToWordsByWords(d, n, p_, w);
+      detail::ReadLeaf(d, n, p_.base, w);  // WordsFor(n) words
       return;
     }
     const std::size_t level = SplitLevel(n, k_), lowLength = k_ << level;
@@ -326,18 +274,31 @@ class DigitsReader {
 // sized once for the largest quotient and remainder of its level, so that
 // nothing is allocated past the first node of a level.
 struct RadixScratch {
-  explicit RadixScratch(std::size_t levelCount) : levels(levelCount) {}
+  RadixScratch(std::size_t levelCount, unsigned base, const EngineCutoffs& cutoffs)
+      : levels(levelCount), fractions(base, cutoffs) {}
   std::vector<std::pair<Natural, Natural>> levels;  // sized once: references into it persist
   DivisionScratch division;
   std::vector<Word> rest;
   std::vector<Word> groups;
+  bool byFractions = false;  // the padded leaves, from their width's second
+  detail::LeafFractions fractions;
 };
+
+// Numbers of this many words and more write their padded leaves by
+// fractions, the rest by dividing by base^k: each width's reciprocal pays
+// only over many leaves (measured: 64 words took a tenth longer by
+// fractions, 512 and 1,700 words to base 36 some 8 % less).
+constexpr std::size_t kLeafFractionWords = 256;
 
 // Word by word: groups from the low end by repeated division by base^k.
 // width 0: normal form of y > 0; otherwise exactly width digits (a multiple of
 // k, with y below base^width). Returns the count. Cost: O(n^2) word steps.
 std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size_t width,
                                    RadixScratch& scratch, DigitValue* out) {
+  if (width > 0 && scratch.byFractions && scratch.fractions.Ready(width)) {
+    scratch.fractions.Write(y, width, out);
+    return width;
+  }
   auto& rest = scratch.rest;
   rest.assign(y.words.begin(), y.words.end());
   auto& groups = scratch.groups;
@@ -481,7 +442,7 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
   // splits below it share: up to twice the cutoff, writing by words costs
   // less (measured).
   if (words <= 2 * cutoffs.toDigitsSplit) {
-    RadixScratch scratch(0);
+    RadixScratch scratch(0, base, cutoffs.multiply);
     return NaturalToDigitsByWords(value, p, 0, scratch, out);
   }
   // The top level: the largest P(i) not above the value, so the value < P(i)^2.
@@ -500,7 +461,8 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
       level = static_cast<int>(next);
     }
   }
-  RadixScratch scratch(static_cast<std::size_t>(level + 1));
+  RadixScratch scratch(static_cast<std::size_t>(level + 1), base, cutoffs.multiply);
+  scratch.byFractions = words >= kLeafFractionWords;
   return NaturalToDigitsSplit(value, level, false, p, powers, cutoffs, scratch, out);
 }
 

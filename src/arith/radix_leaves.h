@@ -4,14 +4,21 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
-#include "arith/word.h"
+#include "arith/natural.h"
 #include "arith/radix.h"
+#include "arith/word.h"
 
 namespace tessarin::detail {
 
 // k for base (2 to 36).
 int DigitsPerWord(unsigned base);
+
+// w = the value of n digits, most significant first, in (n + k - 1) / k + 1
+// words, the words above the value zero. Cost: n / k multiply-add rows, the
+// longest n / k words.
+void ReadLeaf(const DigitValue* digits, std::size_t n, unsigned base, Word* w);
 
 // Writes groups[n - 1], ..., groups[0], each below base^k, as k digits each,
 // most significant first: n k digits. Cost: about one multiplication per
@@ -24,5 +31,44 @@ void WriteLeaf(Word w, unsigned base, int count, DigitValue* out);
 
 // Writes w (0 < w < base^k) without leading zeros; returns the count.
 std::size_t WriteLeafTrimmed(Word w, unsigned base, DigitValue* out);
+
+// The padded leaves of one conversion, written by fractions: y < N =
+// base^width (m words) becomes the fraction f = y 2^(64 (m + 1)) / N + e, 0 <
+// e <= 2, by one product with a reciprocal of N, and each group of k digits,
+// the most significant first, is then the word carried out of f * base^k. A
+// division by base^k per group waits on its remainder at every word; these
+// products do not. The reciprocal is made once per width, at its second leaf,
+// so that a width with one leaf costs nothing more.
+class LeafFractions {
+ public:
+  LeafFractions(unsigned base, const EngineCutoffs& cutoffs);
+
+  // Whether leaves of width digits are written here: counts the call, and
+  // makes the reciprocal at the second.
+  bool Ready(std::size_t width);
+
+  // Writes y < base^width as exactly width digits, width a multiple of k,
+  // once Ready(width). Cost: one product of y by m + 2 words, and width / k
+  // rows of m + 1 words.
+  void Write(const Natural& y, std::size_t width, DigitValue* out);
+
+ private:
+  struct Power {
+    std::size_t width = 0;
+    std::size_t uses = 0;
+    std::size_t words = 0;  // m
+    Natural reciprocal;     // floor(2^(64 (2 m + 1)) / N)
+  };
+
+  Power& PowerFor(std::size_t width);
+
+  unsigned base_;
+  std::size_t k_;
+  Word group_;  // base^k
+  EngineCutoffs cutoffs_;
+  std::vector<Power> powers_;  // by width, a few
+  Natural product_;
+  std::vector<Word> fraction_, groups_;
+};
 
 }  // namespace tessarin::detail

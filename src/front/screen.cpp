@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/stop.h"
+#include "front/escape_sequences.h"
 
 namespace tessarin {
 
@@ -20,13 +21,15 @@ int AnsiColorOf(int palette) {
 }
 
 std::string ColorSequence(int foreground, int background) {
-  std::string sequence = "\x1b[0;";
-  if (foreground >= 16) sequence += "5;";
+  std::string sequence(escape::kIntroducer);
+  sequence += std::to_string(escape::kResetAll) + ';';
+  if (foreground >= 16) sequence += std::to_string(escape::kBlink) + ';';
   int colour = foreground % 16;
-  sequence += std::to_string((colour >= 8 ? 90 : 30) + AnsiColorOf(colour));
+  const int base = colour >= 8 ? escape::kBrightForeground : escape::kForeground;
+  sequence += std::to_string(base + AnsiColorOf(colour));
   sequence += ';';
-  sequence += std::to_string(40 + AnsiColorOf(background % 8));
-  sequence += 'm';
+  sequence += std::to_string(escape::kBackground + AnsiColorOf(background % 8));
+  sequence += escape::kRendition;
   return sequence;
 }
 
@@ -94,7 +97,7 @@ void ScreenWriter::ApplyColor() {
 
 void ScreenWriter::ResetAttributes() {
   if (!attributes_set_) return;
-  Put("\x1b[0m");
+  Put(escape::kResetAttributes);
   Flush();
   sink_.OnAttributes(false);
   attributes_set_ = false;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "front/descriptors_posix.h"
+#include "front/escape_sequences.h"
 #include "front/terminal_posix.h"
 
 namespace tessarin::terminal {
@@ -35,7 +36,6 @@ struct State {
 State state;
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr std::string_view kReset = "\x1b[0m";
 
 void Report(char event) {
   if (state.pipe_write < 0) return;
@@ -45,13 +45,23 @@ void Report(char event) {
   errno = saved_errno;
 }
 
-// Async-signal-safe: tcsetattr and write only.
+// The colour reset, written only as far as it goes at once: the output may be
+// stopped (Ctrl+S), and a handler that waited for it would never end. The
+// non-blocking flag belongs to the open file description, which the shell
+// shares, so it is put back at once.
+void WriteResetNow(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
+  ssize_t ignored = write(fd, escape::kResetAttributes.data(), escape::kResetAttributes.size());
+  (void)ignored;
+  fcntl(fd, F_SETFL, flags);
+}
+
+// Async-signal-safe (fcntl, write, tcsetattr), and never blocks: the modes
+// are set at once, without waiting for stopped output to drain.
 void RestoreNow() {
-  if (state.attribute_fd >= 0) {
-    ssize_t ignored = write(state.attribute_fd, kReset.data(), kReset.size());
-    (void)ignored;
-  }
-  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.found);
+  if (state.attribute_fd >= 0) WriteResetNow(state.attribute_fd);
+  if (state.in_raw) tcsetattr(state.tty_fd, TCSANOW, &state.found);
 }
 
 void Handle(int signal_number, void (*handler)(int)) {
@@ -84,7 +94,7 @@ void OnEndingSignal(int signal_number) {
 
 void OnResume(int) {
   int saved_errno = errno;
-  if (state.in_raw) tcsetattr(state.tty_fd, TCSADRAIN, &state.raw);
+  if (state.in_raw) tcsetattr(state.tty_fd, TCSANOW, &state.raw);
   Report('C');
   errno = saved_errno;
 }
@@ -115,10 +125,17 @@ bool EnterRawMode(int fd) {
     state.raw.c_cc[VTIME] = 0;
     state.saved = 1;
   }
-  while (tcsetattr(state.tty_fd, TCSADRAIN, &state.raw) != 0) {
-    if (errno != EINTR) return false;
-  }
+  // Recorded before the switch, so that a signal between the two still
+  // restores the modes found (which, before the switch, changes nothing).
+  // Set at once: output processing is the same in both modes, and waiting for
+  // the output to drain would hang while it is stopped.
   state.in_raw = 1;
+  while (tcsetattr(state.tty_fd, TCSANOW, &state.raw) != 0) {
+    if (errno != EINTR) {
+      state.in_raw = 0;
+      return false;
+    }
+  }
   return true;
 }
 
@@ -181,7 +198,8 @@ void FailOutput() {
 void FailInput() {
   const int error = errno;
   if (state.attribute_fd >= 0) {
-    ssize_t ignored = write(state.attribute_fd, kReset.data(), kReset.size());
+    ssize_t ignored =
+        write(state.attribute_fd, escape::kResetAttributes.data(), escape::kResetAttributes.size());
     (void)ignored;  // the line on standard error is what matters
     state.attribute_fd = -1;
   }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "arith/natural.h"
+
 #include <random>
 #include <string>
 #include <vector>
@@ -102,6 +104,75 @@ TEST_P(RadixLeavesTest, TrimmedHasNoLeadingZeros) {
       EXPECT_EQ(Show(digits), Show(DividedDigits(w, base, count))) << "w = " << w;
     }
   }
+}
+
+// The width digits of y by repeated division by the base.
+std::vector<DigitValue> DividedDigits(Natural y, unsigned base, std::size_t width) {
+  const WordDivisor d = MakeWordDivisor(base);
+  std::vector<DigitValue> digits(width);
+  for (std::size_t i = width; i-- > 0;) digits[i] = static_cast<DigitValue>(DivideByWord(y, d));
+  EXPECT_TRUE(IsZero(y)) << "the value has more than " << width << " digits";
+  return digits;
+}
+
+// Numbers below base^width where a fraction is closest to its next digit:
+// every digit below some place at base - 1, and the neighbours of powers.
+std::vector<Natural> FractionEdges(unsigned base, std::size_t width, std::mt19937_64& random) {
+  Natural n{{1}};
+  for (std::size_t i = 0; i < width; ++i) MultiplyAddWord(n, base, 0);
+  Natural one{{1}}, nMinusOne;
+  Subtract(n, one, nMinusOne);
+  std::vector<Natural> values = {Natural{}, one, nMinusOne};
+  for (std::size_t place : {std::size_t{1}, width / 3, width / 2, width - 1}) {
+    Natural power{{1}}, lowNines, mixed{{0}};
+    for (std::size_t i = 0; i < place; ++i) MultiplyAddWord(power, base, 0);
+    Subtract(power, one, lowNines);  // every digit below place at base - 1
+    values.push_back(power);
+    values.push_back(lowNines);
+    for (std::size_t i = place; i < width; ++i) MultiplyAddWord(mixed, base, random() % base);
+    Multiply(mixed, power, mixed);
+    Add(mixed, lowNines, mixed);
+    values.push_back(mixed);
+  }
+  for (int draw = 0; draw < 4; ++draw) {
+    Natural r{{0}};
+    for (std::size_t i = 0; i < width; ++i) MultiplyAddWord(r, base, random() % base);
+    values.push_back(r);
+  }
+  for (Natural& v : values) Trim(v);
+  return values;
+}
+
+TEST_P(RadixLeavesTest, FractionsOfEveryWidthMatchDivision) {
+  const unsigned base = GetParam();
+  const auto k = static_cast<std::size_t>(DigitsPerWord(base));
+  detail::LeafFractions fractions(base, {});
+  for (std::size_t groups = 1; groups <= 24; ++groups) {
+    const std::size_t width = groups * k;
+    EXPECT_FALSE(fractions.Ready(width)) << "the first leaf of a width is divided";
+    ASSERT_TRUE(fractions.Ready(width));
+    for (const Natural& y : FractionEdges(base, width, random_)) {
+      std::vector<DigitValue> digits(width + 1, 99);
+      fractions.Write(y, width, digits.data());
+      EXPECT_EQ(digits.back(), 99) << "written past the width";
+      digits.pop_back();
+      ASSERT_EQ(Show(digits), Show(DividedDigits(y, base, width))) << "width " << width;
+    }
+  }
+}
+
+TEST_P(RadixLeavesTest, FractionOfANumberPastItsWidthStops) {
+  const unsigned base = GetParam();
+  const auto width = static_cast<std::size_t>(3 * DigitsPerWord(base));
+  detail::LeafFractions fractions(base, {});
+  fractions.Ready(width);
+  ASSERT_TRUE(fractions.Ready(width));
+  Natural n{{1}};
+  for (std::size_t i = 0; i < width; ++i) MultiplyAddWord(n, base, 0);
+  std::vector<DigitValue> digits(width);
+  EXPECT_ANY_THROW(fractions.Write(n, width, digits.data()));  // base^width itself
+  MultiplyAddWord(n, 2, 1);
+  EXPECT_ANY_THROW(fractions.Write(n, width, digits.data()));
 }
 
 std::vector<unsigned> EveryBase() {

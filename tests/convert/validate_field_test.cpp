@@ -90,5 +90,20 @@ const std::vector<FieldCase> kFieldCases = {
 INSTANTIATE_TEST_SUITE_P(Answers, ValidateFieldTest, testing::ValuesIn(kFieldCases),
                          test::CaseName());
 
+// The decimal check is the "Base" test's symbol rule in base 10.
+TEST(FitsDecimalTest, AgreesWithTheBaseTestInTen) {
+  for (const std::string num : {"0", "0123456789", "9 9", "A", "1A", "Z9", " ", "", "\x8a", "-1"}) {
+    int ok = 0;
+    ValidateField("Base", Answers{num, "10", "", "", 0}, ok);
+    EXPECT_EQ(FitsDecimal(num), ok == 1) << num;
+  }
+}
+
+TEST(UpperCaseTest, TurnsOnlyAToZ) {
+  EXPECT_EQ(UpperCase("ff 0x1z"), "FF 0X1Z");
+  EXPECT_EQ(UpperCase("\xe4\xb5{}`@[Zz"), "\xe4\xb5{}`@[ZZ");
+  EXPECT_EQ(UpperCase(""), "");
+}
+
 }  // namespace
 }  // namespace tessarin

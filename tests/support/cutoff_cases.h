@@ -68,7 +68,7 @@ inline const std::vector<CutoffCase>& CutoffCases() {
                      .squareToom4 = 10,
                      .squareToom6 = 13,
                      .recursiveDivision = 2,
-                     .barrett = std::size_t{1} << 40,
+                     .barrett = std::size_t{1} << 30,
                      .wrapSplit = 3}}},
       // Each method over a few sizes, with the changes of method between.
       {"Low",

@@ -1,0 +1,72 @@
+// Multiword leaves by fractions. N = base^width has m words, 0 <= y < N, and
+// the fraction has M = m + 1 words.
+//
+// The reciprocal X = floor(2^(64 (m + M)) / N) = 2^(64 (m + M)) / N - d, 0 <=
+// d < 1, is made once per width by one division. Then for q = floor(y X /
+// 2^(64 m)), the high words of one product,
+//   y 2^(64 M) / N - q = (y X / 2^(64 m) - q) + y d / 2^(64 m),
+// both terms in [0, 1) as y < N < 2^(64 m). So f = q + 2 = y 2^(64 M) / N + e
+// with 0 < e <= 2, and e N <= 2 N < 2^(64 M). The proof in
+// radix_leaves_write.cpp, with 2^(64 M) for 2^64 and the group base B^k for
+// the base, shows that multiplying f by B^k carries out each group of y, the
+// most significant first, exactly, and keeps the rest of the fraction in f's
+// M words; f itself is below 2^(64 M). A y of N or more would make f
+// 2^(64 M) or more, past its words, which is checked: it stops rather than
+// lose its top.
+#include "arith/radix_leaves.h"
+#include "arith/words_internal.h"
+
+namespace tessarin::detail {
+
+LeafFractions::LeafFractions(unsigned base, const EngineCutoffs& cutoffs)
+    : base_(base), k_(static_cast<std::size_t>(DigitsPerWord(base))), group_(1), cutoffs_(cutoffs) {
+  for (std::size_t i = 0; i < k_; ++i) group_ *= base;
+}
+
+LeafFractions::Power& LeafFractions::PowerFor(std::size_t width) {
+  for (Power& power : powers_) {
+    if (power.width == width) return power;
+  }
+  powers_.push_back({width, 0, 0, {}});
+  return powers_.back();
+}
+
+bool LeafFractions::Ready(std::size_t width) {
+  Power& power = PowerFor(width);
+  if (++power.uses < 2) return false;
+  if (power.uses == 2) {
+    Natural n{{1}};
+    for (std::size_t i = 0; i < width / k_; ++i) MultiplyAddWord(n, group_, 0);
+    power.words = n.words.size();
+    Natural top;  // 2^(64 (2 m + 1))
+    top.words.assign(2 * power.words + 1, 0);
+    top.words.push_back(1);
+    Natural remainder;
+    Divide(top, MakeBigDivisor(n, cutoffs_), power.reciprocal, remainder);
+  }
+  return true;
+}
+
+void LeafFractions::Write(const Natural& y, std::size_t width, DigitValue* out) {
+  const std::size_t groups = width / k_;
+  CheckStep(static_cast<int>(width), static_cast<int>(groups * k_));  // whole groups
+  const Power& power = PowerFor(width);
+  CheckStep(2, static_cast<int>(power.uses));  // the reciprocal is made
+  const std::size_t m = power.words, words = m + 1;
+  Multiply(y, power.reciprocal, product_, cutoffs_);
+  fraction_.assign(words, 0);
+  if (product_.words.size() > m) {
+    const std::size_t high = product_.words.size() - m;
+    CheckStep(static_cast<int>(high), static_cast<int>(words));
+    std::copy(product_.words.begin() + static_cast<std::ptrdiff_t>(m), product_.words.end(),
+              fraction_.begin());
+  }
+  CheckStep(static_cast<int>(AddCarry(fraction_.data(), words, 2)), 0);
+  groups_.resize(groups);
+  for (std::size_t j = groups; j-- > 0;) {
+    groups_[j] = MultiplyRow(fraction_.data(), fraction_.data(), words, group_);
+  }
+  WriteLeaves(groups_.data(), groups, base_, out);
+}
+
+}  // namespace tessarin::detail
