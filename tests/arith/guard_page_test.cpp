@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "arith/words_internal.h"
+#include "case_names.h"
 
 namespace tessarin::detail {
 namespace {
@@ -325,9 +326,7 @@ struct KernelCase {
   std::size_t shortest;  // the least length the kernel takes
 };
 
-void PrintTo(const KernelCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class GuardPageTest : public testing::TestWithParam<KernelCase> {
  protected:
@@ -376,9 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, GuardPageTest,
                              {"DivideWords", RunDivideWords, false, 1},
                              {"DivideWordsTwice", RunDivideWordsTwice, false, 1},
                          }),
-                         [](const testing::TestParamInfo<KernelCase>& info) {
-                           return info.param.name;
-                         });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace tessarin::detail
