@@ -64,10 +64,10 @@ bench:
 	  -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_TUNED_GMP=$(abspath $(TUNED_GMP))/prefix $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
 	@echo "=== Kernels against the distribution's GMP"
-	./build-bench/bench/tessarin_kernels_bench --benchmark_repetitions=15 \
+	./build-bench/bench/tessarin_kernels_bench --benchmark_repetitions=15 --benchmark_min_time=0.1 \
 	  --benchmark_report_aggregates_only=true
 	@echo "=== Kernels against GMP built for $$(cat $(TUNED_GMP)/core)"
-	./build-bench/bench/tessarin_kernels_bench_tuned --benchmark_repetitions=15 \
+	./build-bench/bench/tessarin_kernels_bench_tuned --benchmark_repetitions=15 --benchmark_min_time=0.1 \
 	  --benchmark_report_aggregates_only=true
 	python3 bench/compare.py --program build-bench/tessarin --spawn build-bench/bench/spawn \
 	  --peer build-bench/bench/gmp_peer --tuned-peer build-bench/bench/gmp_peer_tuned \
@@ -109,6 +109,9 @@ screenshot: build
 	scripts/screenshot.sh $(BUILD)/tessarin doc/dialogue.png
 
 # The install records stay: without them an install could not be taken back.
+# The other trees are those that make steps and .ci/run make beside the source.
+OTHER_BUILDS ?= $(filter-out $(BUILD),$(wildcard build-*))
+
 clean:
 	@if [ -d $(BUILD)/installs ]; then \
 	  echo "Keeping $(BUILD)/installs/, which make uninstall reads"; \
@@ -116,7 +119,7 @@ clean:
 	else \
 	  rm -rf $(BUILD); \
 	fi
-	rm -rf $(filter-out $(BUILD),$(wildcard build-*))
+	rm -rf $(OTHER_BUILDS)
 
 # Windows: tessarin.exe cross-built with mingw-w64 (statically linked), its
 # tests run here under wine, and a zip of the program and its texts.
@@ -139,12 +142,15 @@ windows-test: build windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure
 
-# The texts with CR LF line ends, as the platform's own text files have them.
+# The program stripped of its symbols and debugging sections, and the texts
+# with CR LF line ends, as the platform's own text files have them: the
+# README written for Windows users, the licence and the manual page.
 windows-zip: windows
 	rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP)
 	mkdir -p $(WINDOWS_BUILD)/zip
-	cp $(WINDOWS_BUILD)/tessarin.exe $(WINDOWS_BUILD)/zip/
-	sed 's/$$/\r/' README.md > $(WINDOWS_BUILD)/zip/README.txt
+	$$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt) \
+	  -o $(WINDOWS_BUILD)/zip/tessarin.exe $(WINDOWS_BUILD)/tessarin.exe
+	sed 's/$$/\r/' doc/README-windows.txt > $(WINDOWS_BUILD)/zip/README.txt
 	for licence in $(wildcard LICENSE LICENSE.* COPYING); do \
 	  sed 's/$$/\r/' $$licence > $(WINDOWS_BUILD)/zip/LICENSE.txt; done
 	groff -man -Tascii -P-cbou doc/tessarin.1 | sed 's/$$/\r/' > $(WINDOWS_BUILD)/zip/tessarin.txt

@@ -122,7 +122,7 @@ def timed_runs(spawn, runs, argv, input_path, env=None):
     """runs runs through the launcher: a list of (seconds, maxrss KiB)."""
     done = subprocess.run([spawn, str(runs), input_path, *argv], stdout=subprocess.PIPE,
                           env=env, check=True)
-    pairs = [line.split() for line in done.stdout.decode().splitlines()]
+    pairs = [line.split()[:2] for line in done.stdout.decode().splitlines()]
     return [(float(seconds), int(rss)) for seconds, rss in pairs]
 
 

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 3;
     const double seconds =
         (double)(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
-    printf("%.9f %ld\n", seconds, usage.ru_maxrss);
+    printf("%.9f %ld %ld\n", seconds, usage.ru_maxrss, usage.ru_minflt);
   }
   return 0;
 }

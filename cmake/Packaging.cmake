@@ -32,11 +32,11 @@ if(TESSARIN_DEBIAN)
   string(REPLACE "\n\n" "\n.\n" license "${license}")
   string(REPLACE "\n" "\n " tessarin_license_body " ${license}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/copyright.in ${debian}/copyright @ONLY)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${debian}/changelog @ONLY)
   set(gzip_to "gzip -9nc \"$0\" >\"$1\"")
   add_custom_command(OUTPUT ${debian}/tessarin.1.gz
                      COMMAND sh -c ${gzip_to} ${PROJECT_SOURCE_DIR}/doc/tessarin.1 ${debian}/tessarin.1.gz
                      DEPENDS ${PROJECT_SOURCE_DIR}/doc/tessarin.1 VERBATIM)
+  # (The changelog is written below, for the package's time stamps too.)
   add_custom_command(OUTPUT ${debian}/changelog.gz
                      COMMAND sh -c ${gzip_to} ${debian}/changelog ${debian}/changelog.gz
                      DEPENDS ${debian}/changelog VERBATIM)
@@ -86,4 +86,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Dependencies come from what the program really loads, by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Time stamps from SOURCE_DATE_EPOCH, or else from the changelog.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog
+               @ONLY)
+set(CPACK_TESSARIN_CHANGELOG ${CMAKE_BINARY_DIR}/debian/changelog)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake)
 include(CPack)

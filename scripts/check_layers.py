@@ -32,7 +32,8 @@ BELOW = {
 # Headers at the bottom of their layer, with the only headers of their own
 # layer that each may include.
 FLOOR = {
-    "arith/word.h": set(),
+    "arith/double_word.h": set(),
+    "arith/word.h": {"arith/double_word.h"},
     "arith/cutoffs.h": set(),
     "arith/words_internal.h": {"arith/word.h"},
 }

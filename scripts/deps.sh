@@ -12,7 +12,7 @@
 #            is timed as it links in its start-up order); dpkg-source and m4
 #            to build GMP for this processor from Debian's source package
 #   fuzz     make fuzz and the sanitizer build: clang with its sanitizer and
-#            fuzzer runtime
+#            fuzzer runtime; clang-tidy, which checks the naming rules
 #   picture  make screenshot: an X server without a screen, xterm, xdotool,
 #            xwd, ImageMagick and a monospaced font
 #   cross    the checks on other processors: the cross compilers for aarch64,
@@ -90,6 +90,7 @@ group_fuzz=(
   "clang++ clang"
   "/usr/include/gmpxx.h libgmp-dev"
   "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a libclang-rt-dev"
+  "clang-tidy clang-tidy"
 )
 group_picture=(
   "Xvfb xvfb"
@@ -177,19 +178,17 @@ if [[ $(id -u) != 0 ]]; then
 fi
 
 echo "Installing the packages that this step needs: $list"
-installed=() unpacked=()
+installed=() unpacked=() architectures=()
 for package in "${missing[@]}"; do
   case $package in
     *:s390x) unpacked+=("$package") ;;
     *) installed+=("$package") ;;
   esac
+  if [[ $package == *:* && " ${architectures[*]} " != *" ${package##*:} "* ]]; then
+    architectures+=("${package##*:}")
+  fi
 done
-archs=()
-for package in "${missing[@]}"; do
-  [[ $package == *:* ]] || continue
-  [[ " ${archs[*]} " == *" ${package##*:} "* ]] || archs+=("${package##*:}")
-done
-for arch in "${archs[@]}"; do
+for arch in "${architectures[@]}"; do
   # The whole list is read: grep -q quits at its match, and dpkg would then
   # end with a broken pipe, which pipefail takes for a failure.
   if ! grep -qx "$arch" <<<"$(dpkg --print-foreign-architectures)"; then

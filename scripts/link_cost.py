@@ -4,11 +4,18 @@
 Each program is copied to a fresh file, then all of them run the short
 dialogue (ff from base 16 to base 10) through bench/spawn, round by round and
 interleaved, so that a slow moment of the machine touches each alike. Prints
-the median wall time of each, with its interquartile range, and its ratio to
-the first program named.
+the median wall time of each, with its interquartile range, its ratio to the
+first program named, and its minor page faults per run.
 
   scripts/link_cost.py --spawn build-bench/bench/spawn static=build/tessarin \
-      package=build-package/tessarin
+      package=build/package/tessarin
+
+With --floor, two programs that do no work are built and timed beside them:
+one in C++ linked against the shared C and C++ runtimes as the package's
+program is (it allocates and throws, as the program does), and one in C
+linked against the shared GMP (the start of the shared-GMP peer, without its
+conversion). They show how much of a start is the runtime's loading and
+relocation, which no flag of the program's own link changes.
 """
 
 import argparse
@@ -18,6 +25,42 @@ import statistics
 import subprocess
 import sys
 import tempfile
+
+FLOOR_SOURCES = {  # name: (compiler, source, options)
+    "empty-c++": ("c++", """#include <vector>
+int main(int argc, char**) {
+  try {
+    std::vector<int> v(argc);
+    if (argc > 5) throw 1;
+    return static_cast<int>(v.size()) - 1;
+  } catch (int) {
+    return 2;
+  }
+}
+""", ["-x", "c++", "-O2", "-Wl,-z,relro"]),
+    "empty-c-gmp": ("cc", """#include <gmp.h>
+int main(int argc, char** argv) {
+  mpz_t x;
+  mpz_init(x);
+  if (argc > 5) mpz_set_str(x, argv[1], 10);
+  return 0;
+}
+""", ["-x", "c", "-O2", "-Wl,-z,relro", "-lgmp"]),
+}
+
+
+def build_floor(scratch):
+    """The two programs that do no work, as NAME=PATH entries."""
+    entries = []
+    for name, (compiler, source, options) in FLOOR_SOURCES.items():
+        path = os.path.join(scratch, name + ".bin")
+        # The source from standard input; libraries after it.
+        flags = [o for o in options if not o.startswith("-l")]
+        libraries = [o for o in options if o.startswith("-l")]
+        subprocess.run([compiler, *flags, "-", "-o", path, *libraries], input=source.encode(),
+                       check=True)
+        entries.append(f"{name}={path}")
+    return entries
 
 
 def quartiles(values):
@@ -30,10 +73,14 @@ def main():
     parser.add_argument("--spawn", required=True, help="bench/spawn, the timing launcher")
     parser.add_argument("--rounds", type=int, default=40)
     parser.add_argument("--batch", type=int, default=25, help="runs per program per round")
+    parser.add_argument("--floor", action="store_true",
+                        help="time two programs that do no work beside them (see above)")
     parser.add_argument("programs", nargs="+", metavar="NAME=PATH")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as scratch:
+        if args.floor:
+            args.programs += build_floor(scratch)
         input_path = os.path.join(scratch, "input")
         with open(input_path, "w") as f:
             f.write("ff\n16\n10\n")
@@ -45,18 +92,23 @@ def main():
             programs.append((name, copy))
 
         times = {name: [] for name, _ in programs}
+        faults = {name: [] for name, _ in programs}
         for _ in range(args.rounds):
             for name, path in programs:
                 done = subprocess.run([args.spawn, str(args.batch), input_path, path],
                                       stdout=subprocess.PIPE, check=True)
-                times[name] += [float(line.split()[0]) for line in done.stdout.decode().splitlines()]
+                for line in done.stdout.decode().splitlines():
+                    seconds, _, minor = line.split()
+                    times[name].append(float(seconds))
+                    faults[name].append(int(minor))
 
     first = statistics.median(times[programs[0][0]])
-    print(f"{'program':<12} {'median':>9} {'q1 - q3':>19} {'ratio':>6}")
+    width = max(12, *(len(name) for name, _ in programs))
+    print(f"{'program':<{width}} {'median':>9} {'q1 - q3':>19} {'ratio':>6} {'faults':>6}")
     for name, _ in programs:
         q1, median, q3 = quartiles(times[name])
-        print(f"{name:<12} {median * 1e3:7.3f} ms {q1 * 1e3:7.3f} - {q3 * 1e3:7.3f} ms"
-              f" {median / first:6.2f}")
+        print(f"{name:<{width}} {median * 1e3:7.3f} ms {q1 * 1e3:7.3f} - {q3 * 1e3:7.3f} ms"
+              f" {median / first:6.2f} {statistics.median(faults[name]):6.0f}")
     return 0
 
 

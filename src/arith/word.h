@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "arith/double_word.h"
+
 namespace tessarin {
 
 using Word = std::uint64_t;
@@ -30,8 +32,6 @@ namespace detail {
 
 // The row kernels, for the engine's families and the tests. Pointers name
 // arrays of the stated length; results may not overlap operands unless said.
-
-__extension__ typedef unsigned __int128 DoubleWord;
 
 // r = a * m over n words; returns the high word. r may be a.
 Word MultiplyWord(Word* r, const Word* a, std::size_t n, Word m);

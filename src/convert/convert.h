@@ -35,4 +35,12 @@ void ConvertNumber(const std::string& num, const std::string& base, const std::s
 // is valid, given the answers already held, and to 0 otherwise.
 void ValidateField(const std::string& fieldKey, const Answers& answers, int& ok);
 
+// Whether every digit and letter of num stands below 10, as the "Base" test
+// asks of a number in base 10: a number read as decimal has no letters.
+bool FitsDecimal(const std::string& num);
+
+// text with a to z turned into A to Z; every other byte stays. The number is
+// upper-cased so as soon as it is read.
+std::string UpperCase(std::string text);
+
 }  // namespace tessarin

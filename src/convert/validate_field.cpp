@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <string>
+
 #include "convert/convert.h"
 #include "convert/symbols.h"
 
@@ -40,6 +43,20 @@ bool SymbolsFitBase(const std::string& num, int base) {
 }
 
 }  // namespace
+
+bool FitsDecimal(const std::string& num) {
+  return SymbolsFitBase(num, 10);
+}
+
+std::string UpperCase(std::string text) {
+  // In place, without a branch, so that the compiler takes many characters a step.
+  for (char& c : text) {
+    const auto u = static_cast<std::uint8_t>(c);
+    const auto lower = static_cast<std::uint8_t>(static_cast<std::uint8_t>(u - 'a') < 26u);
+    c = static_cast<char>(u - static_cast<std::uint8_t>(lower << 5));
+  }
+  return text;
+}
 
 void ValidateField(const std::string& fieldKey, const Answers& answers, int& ok) {
   ok = 0;

@@ -12,6 +12,9 @@ namespace tessarin {
 
 inline constexpr std::string_view kDefaultAccessCode = "519067134";
 
+// The variable of the environment that holds the code the user gives.
+inline constexpr char kCodeVariable[] = "TARVIK";
+
 // The value's first line (up to a CR or LF) without the blanks at its ends;
 // nothing when the variable is unset.
 std::optional<std::string> CodeLine(const char* value);

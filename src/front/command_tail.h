@@ -1,4 +1,4 @@
-// The command tail and upper-casing: the two text operations of the console.
+// The command tail: the text after the program's name, as the dialogue reads it.
 #pragma once
 
 #include <string>
@@ -15,8 +15,5 @@ std::string CommandTail(int argc, const char* const* argv);
 
 // The tail rule on the text after the program's name.
 std::string CommandTailOf(std::string_view typed);
-
-// text with a to z turned into A to Z; every other byte stays.
-std::string UpperCase(std::string text);
 
 }  // namespace tessarin

@@ -5,10 +5,11 @@
 // terminal as it found it.
 //
 // Where its parts live: printing, colours and the line-fit rule in screen;
+// every escape sequence sent, in escape_sequences.h;
 // the item rules in item_parser; the editor's keys and redrawing in
 // line_editor; reading a typed line (the editor's loop, the terminal's line
 // mode, the key wait) in line_reader; redirected lines in line_source; the
-// command tail and upper-casing in command_tail. What differs by platform is
+// command tail in command_tail. What differs by platform is
 // behind terminal.h (modes, signals, width), keys.h (reading keys) and
 // descriptors.h (the standard streams), in the *_posix.cpp or *_windows.cpp
 // units here; on Windows console_screen_windows also draws the screen's
@@ -20,8 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "front/command_tail.h"
 
 namespace tessarin {
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "front/escape_sequences.h"
 #include "front/screen.h"
 
 namespace tessarin {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
+constexpr char kSpecialBytes[] = {'\a', '\r', '\n', escape::kEscape, '\0'};
 
 bool Info(HANDLE handle, CONSOLE_SCREEN_BUFFER_INFO& info) {
   return GetConsoleScreenBufferInfo(handle, &info) != 0;
@@ -17,7 +18,7 @@ bool Info(HANDLE handle, CONSOLE_SCREEN_BUFFER_INFO& info) {
 // The length of the sequence ESC [ params final at the start of `bytes`, or
 // 0 when it is not one (then the Esc is written as text).
 std::size_t SequenceLength(std::string_view bytes) {
-  if (bytes.size() < 3 || bytes[1] != '[') return 0;
+  if (bytes.size() < 3 || !bytes.starts_with(escape::kIntroducer)) return 0;
   for (std::size_t i = 2; i < bytes.size(); ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (byte >= 0x40 && byte <= 0x7e) return i + 1;
@@ -47,14 +48,17 @@ WORD AttributesAfter(std::string_view sequence, WORD current, WORD found) {
       value = value * 10 + (params[i] - '0');
       continue;
     }
-    if (value == 0) {
+    if (value == escape::kResetAll) {
       attributes = found;
-    } else if (value >= 30 && value <= 37) {
-      attributes = static_cast<WORD>((attributes & 0xF0) | AnsiColorOf(value - 30));
-    } else if (value >= 90 && value <= 97) {
-      attributes = static_cast<WORD>((attributes & 0xF0) | (8 + AnsiColorOf(value - 90)));
-    } else if (value >= 40 && value <= 47) {
-      attributes = static_cast<WORD>((attributes & 0x0F) | AnsiColorOf(value - 40) << 4);
+    } else if (value >= escape::kForeground && value < escape::kForeground + 8) {
+      attributes =
+          static_cast<WORD>((attributes & 0xF0) | AnsiColorOf(value - escape::kForeground));
+    } else if (value >= escape::kBrightForeground && value < escape::kBrightForeground + 8) {
+      attributes = static_cast<WORD>((attributes & 0xF0) |
+                                     (8 + AnsiColorOf(value - escape::kBrightForeground)));
+    } else if (value >= escape::kBackground && value < escape::kBackground + 8) {
+      attributes =
+          static_cast<WORD>((attributes & 0x0F) | AnsiColorOf(value - escape::kBackground) << 4);
     }
     value = 0;
   }
@@ -63,7 +67,7 @@ WORD AttributesAfter(std::string_view sequence, WORD current, WORD found) {
 
 bool ConsoleScreen::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t special = bytes.find_first_of("\a\r\n\x1b");
+    const std::size_t special = bytes.find_first_of(kSpecialBytes);
     if (!Text(bytes.substr(0, special))) return false;
     if (special == std::string_view::npos) break;
     bytes.remove_prefix(special);
@@ -138,7 +142,7 @@ void ConsoleScreen::Sequence(std::string_view sequence) {
   const char final = sequence.back();
   const std::string_view params = sequence.substr(2, sequence.size() - 3);
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (final == 'm') {
+  if (final == escape::kRendition) {
     // A colour keeps the edge: the next character still starts the next line.
     if (Info(handle_, info)) {
       SetConsoleTextAttribute(handle_, AttributesAfter(sequence, info.wAttributes, found_));
@@ -151,26 +155,26 @@ void ConsoleScreen::Sequence(std::string_view sequence) {
   const int row = info.dwCursorPosition.Y;
   const int count = std::max(1, Count(params));
   switch (final) {
-    case 'A':
+    case escape::kCursorUp:
       MoveTo(column, std::max(0, row - count));
       break;
-    case 'B':
+    case escape::kCursorDown:
       MoveTo(column, std::min<int>(info.dwSize.Y - 1, row + count));
       break;
-    case 'G':
+    case escape::kCursorColumn:
       MoveTo(std::min<int>(info.dwSize.X - 1, count - 1), row);
       break;
-    case 'J': {
+    case escape::kEraseBelow: {
       // Below the cursor to the bottom of the window, in the current colours.
-      const int last_row = std::max<int>(info.srWindow.Bottom, row);
-      const DWORD cells = static_cast<DWORD>((last_row - row + 1) * info.dwSize.X - column);
+      const int lastRow = std::max<int>(info.srWindow.Bottom, row);
+      const DWORD cells = static_cast<DWORD>((lastRow - row + 1) * info.dwSize.X - column);
       DWORD done = 0;
       FillConsoleOutputCharacterA(handle_, ' ', cells, info.dwCursorPosition, &done);
       FillConsoleOutputAttribute(handle_, info.wAttributes, cells, info.dwCursorPosition, &done);
       break;
     }
     default:
-      break;  // no other sequence is sent
+      break;  // no other sequence is sent (escape_sequences.h)
   }
 }
 

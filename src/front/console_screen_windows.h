@@ -9,9 +9,9 @@
 
 namespace tessarin {
 
-// The attributes after a select-graphic-rendition sequence "ESC [ params m"
-// as the screen writer sends them, from `current`: 0 resets to `found`, 30-37
-// and 90-97 set the foreground, 40-47 the background. So ColorSequence(f, b)
+// The attributes after a rendition sequence "ESC [ params m" as the screen
+// writer sends them (escape_sequences.h), from `current`: 0 resets to `found`,
+// 30-37 and 90-97 set the foreground, 40-47 the background. So ColorSequence(f, b)
 // gives (b mod 8) * 16 + (f mod 16): the palette numbers are the attributes.
 // The console cannot blink, so 5 changes nothing.
 WORD AttributesAfter(std::string_view sequence, WORD current, WORD found);
@@ -22,9 +22,9 @@ class ConsoleScreen {
   ConsoleScreen(HANDLE handle, WORD found) : handle_(handle), found_(found) {}
 
   // Text at the cursor, a line end for each line feed, the bell, and the
-  // sequences the screen writer and the line editor send: colours (set with
-  // SetConsoleTextAttribute), CR, cursor up and down, the column, and erase
-  // below. After a character in the last column the cursor waits there as
+  // escape sequences the program sends (all listed in escape_sequences.h):
+  // colours (set with SetConsoleTextAttribute), cursor up and down, the
+  // column, and erase below; and CR. After a character in the last column the cursor waits there as
   // on a terminal: the next character goes to the next line first, and a
   // line end moves down one line only. False when a write failed.
   bool Write(std::string_view bytes);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "front/access_code.h"
+#include "front/dialogue_style.h"
 #include "front/title.h"
 
 namespace tessarin {
@@ -13,17 +14,14 @@ namespace {
 void AskString(Console& console, const char* prompt, bool decimalOnly, Answers& answers) {
   int valid = 0;
   while (valid != 1) {
-    console.SetColor(kLightGrey);
+    console.SetColor(kPlainColor);
     console.PrintText(prompt);
-    console.SetColor(kLightBlue);
+    console.SetColor(kNumberColor);
     const std::optional<std::string> item = console.ReadItem();
     if (!item) continue;
     answers.Num = UpperCase(std::move(*item));
     ValidateField("Num", answers, valid);
-    if (valid == 1 && decimalOnly) {
-      const Answers decimal{answers.Num, "10", "", "", 0};
-      ValidateField("Base", decimal, valid);
-    }
+    if (valid == 1 && decimalOnly && !FitsDecimal(answers.Num)) valid = 0;
   }
 }
 
@@ -32,14 +30,7 @@ void RunConversionMode(Console& console, const char* prompt, const char* base, c
   AskString(console, prompt, std::string_view(base) == "10", answers);
   std::string result;
   ConvertNumber(answers.Num, base, toBase, result);
-  console.SetColor(kLightBlue);
-  console.PrintText(answers.Num);
-  console.SetColor(kLightGrey);
-  console.PrintText(said);
-  console.SetColor(kLightRed);
-  console.PrintText(result);
-  console.SetColor(kLightGrey);
-  console.PrintLine(".");
+  PrintResultLine(console, {{kNumberColor, answers.Num}, {kPlainColor, said}}, result);
 }
 
 void RunOption(Console& console, const std::string& cmd, const std::string& code,
@@ -49,7 +40,7 @@ void RunOption(Console& console, const std::string& cmd, const std::string& code
   } else if (cmd == "/DECODE") {
     RunConversionMode(console, "String to decode : ", "10", "36", " decoded is ", answers);
   } else if (cmd == "/SHOWCODE") {
-    console.PrintLine("The Code is TARVIK = " + code + ".");
+    console.PrintLine(std::string("The Code is ") + kCodeVariable + " = " + code + ".");
   }
 }
 
@@ -58,7 +49,7 @@ void RunOption(Console& console, const std::string& cmd, const std::string& code
 void HandleCommandLine(Console& console, const std::string& cmd, const std::string& expected,
                        Answers& answers) {
   if (cmd.empty() || cmd[0] != '/') return;
-  const std::optional<std::string> given = CodeLine(std::getenv("TARVIK"));
+  const std::optional<std::string> given = CodeLine(std::getenv(kCodeVariable));
   if (given && CodesMatch(*given, expected)) {
     RunOption(console, cmd, expected, answers);
     console.EndProgram();

@@ -1,5 +1,7 @@
 #include "front/line_editor.h"
 
+#include "front/escape_sequences.h"
+
 namespace tessarin {
 
 namespace {
@@ -9,13 +11,13 @@ bool IsBlank(char c) {
 }
 
 void MoveRows(int rows, std::string& out) {
-  if (rows > 0) out += "\x1b[" + std::to_string(rows) + 'A';
-  if (rows < 0) out += "\x1b[" + std::to_string(-rows) + 'B';
+  if (rows > 0) out += escape::Sequence(rows, escape::kCursorUp);
+  if (rows < 0) out += escape::Sequence(-rows, escape::kCursorDown);
 }
 
 void MoveToColumn(int column, std::string& out) {
   out += '\r';
-  if (column > 1) out += "\x1b[" + std::to_string(column) + 'G';
+  if (column > 1) out += escape::Sequence(column, escape::kCursorColumn);
 }
 
 }  // namespace
@@ -123,10 +125,10 @@ int RowAfterRewrap(int prefix, int oldWidth, int newWidth, std::size_t cursor, s
 }
 
 std::string RedrawLine(std::string_view text, std::size_t cursor, int prefix, int width,
-                       std::string_view color, int& cursor_row) {
+                       std::string_view color, int& cursorRow) {
   std::string out;
   CellPosition start = PositionOf(prefix, width, 0);
-  MoveRows(cursor_row - start.row, out);
+  MoveRows(cursorRow - start.row, out);
   MoveToColumn(start.column, out);
   out += color;
   out += text;
@@ -134,11 +136,11 @@ std::string RedrawLine(std::string_view text, std::size_t cursor, int prefix, in
   // A line that ends on the last column leaves the terminal cursor waiting
   // there; our own line break puts it where the next character would go.
   if (!text.empty() && end.column == 1) out += "\r\n";
-  out += "\x1b[J";
+  out += escape::kEraseToEnd;
   CellPosition at = PositionOf(prefix, width, cursor);
   MoveRows(end.row - at.row, out);
   MoveToColumn(at.column, out);
-  cursor_row = at.row;
+  cursorRow = at.row;
   return out;
 }
 

@@ -6,6 +6,8 @@
 
 #include "convert/convert.h"
 #include "front/access_code.h"
+#include "front/command_tail.h"
+#include "front/dialogue_style.h"
 #include "front/hidden_modes.h"
 #include "front/title.h"
 
@@ -21,14 +23,14 @@ struct Question {
 };
 
 constexpr Question kQuestions[] = {
-    {"Number to convert : ", kLightBlue, &Answers::Num, true, "Num"},
-    {"In base (2 - 36)  : ", kLightGreen, &Answers::Base, false, "Base"},
-    {"To base (2 - 36)  : ", kYellow, &Answers::ToBase, false, "ToBase"},
+    {"Number to convert : ", kNumberColor, &Answers::Num, true, "Num"},
+    {"In base (2 - 36)  : ", kBaseColor, &Answers::Base, false, "Base"},
+    {"To base (2 - 36)  : ", kTargetBaseColor, &Answers::ToBase, false, "ToBase"},
 };
 
 void Ask(Console& console, const Question& question, Answers& answers) {
   do {
-    console.SetColor(kLightGrey);
+    console.SetColor(kPlainColor);
     console.PrintText(question.prompt);
     console.SetColor(question.answerColor);
     std::string& answer = answers.*question.answer;
@@ -40,23 +42,6 @@ void Ask(Console& console, const Question& question, Answers& answers) {
     answer = question.upperCased ? UpperCase(std::move(*item)) : std::move(*item);
     ValidateField(question.fieldKey, answers, answers.Ok);
   } while (answers.Ok == 0);
-}
-
-void PrintResultLine(Console& console, const Answers& answers) {
-  const struct {
-    int color;
-    std::string_view text;
-  } items[] = {
-      {kLightBlue, answers.Num},           {kLightGrey, " in base "}, {kLightGreen, answers.Base},
-      {kLightGrey, " converted to base "}, {kYellow, answers.ToBase}, {kLightGrey, " is "},
-      {kLightRed, answers.Result},
-  };
-  for (const auto& item : items) {
-    console.SetColor(item.color);
-    console.PrintText(item.text);
-  }
-  console.SetColor(kLightGrey);
-  console.PrintLine(".");
 }
 
 }  // namespace
@@ -75,7 +60,14 @@ void RunProgram(Console& console, int argc, const char* const* argv) {
   for (const Question& question : kQuestions) Ask(console, question, answers);
   console.PrintLine("");
   ConvertNumber(answers.Num, answers.Base, answers.ToBase, answers.Result);
-  PrintResultLine(console, answers);
+  PrintResultLine(console,
+                  {{kNumberColor, answers.Num},
+                   {kPlainColor, " in base "},
+                   {kBaseColor, answers.Base},
+                   {kPlainColor, " converted to base "},
+                   {kTargetBaseColor, answers.ToBase},
+                   {kPlainColor, " is "}},
+                  answers.Result);
   console.EndProgram();
 }
 

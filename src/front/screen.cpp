@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/stop.h"
+#include "front/escape_sequences.h"
 
 namespace tessarin {
 
@@ -20,13 +21,15 @@ int AnsiColorOf(int palette) {
 }
 
 std::string ColorSequence(int foreground, int background) {
-  std::string sequence = "\x1b[0;";
-  if (foreground >= 16) sequence += "5;";
+  std::string sequence(escape::kIntroducer);
+  sequence += std::to_string(escape::kResetAll) + ';';
+  if (foreground >= 16) sequence += std::to_string(escape::kBlink) + ';';
   int colour = foreground % 16;
-  sequence += std::to_string((colour >= 8 ? 90 : 30) + AnsiColorOf(colour));
+  const int base = colour >= 8 ? escape::kBrightForeground : escape::kForeground;
+  sequence += std::to_string(base + AnsiColorOf(colour));
   sequence += ';';
-  sequence += std::to_string(40 + AnsiColorOf(background % 8));
-  sequence += 'm';
+  sequence += std::to_string(escape::kBackground + AnsiColorOf(background % 8));
+  sequence += escape::kRendition;
   return sequence;
 }
 
@@ -47,7 +50,7 @@ void ScreenWriter::SetColor(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
     RaiseStop(kIllegalFunctionCall);
   }
-  if (foreground != foreground_ || background != background_) color_sent_ = false;
+  if (foreground != foreground_ || background != background_) colorSent_ = false;
   foreground_ = foreground;
   background_ = background;
 }
@@ -85,20 +88,20 @@ std::string ScreenWriter::CurrentColor() const {
 }
 
 void ScreenWriter::ApplyColor() {
-  if (!color_ || color_sent_) return;
-  if (!attributes_set_) sink_.OnAttributes(true);
+  if (!color_ || colorSent_) return;
+  if (!attributesSet_) sink_.OnAttributes(true);
   Put(ColorSequence(foreground_, background_));
-  color_sent_ = true;
-  attributes_set_ = true;
+  colorSent_ = true;
+  attributesSet_ = true;
 }
 
 void ScreenWriter::ResetAttributes() {
-  if (!attributes_set_) return;
-  Put("\x1b[0m");
+  if (!attributesSet_) return;
+  Put(escape::kResetAttributes);
   Flush();
   sink_.OnAttributes(false);
-  attributes_set_ = false;
-  color_sent_ = false;
+  attributesSet_ = false;
+  colorSent_ = false;
 }
 
 void ScreenWriter::Flush() {

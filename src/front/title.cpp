@@ -1,5 +1,7 @@
 #include "front/title.h"
 
+#include "front/dialogue_style.h"
+
 namespace tessarin {
 
 namespace {
@@ -7,16 +9,16 @@ namespace {
 // Only the text's own cells get the blue background: the colours go back to
 // black before the line end.
 void PrintTitleLine(Console& console, std::string_view text) {
-  console.SetColor(kLightCyan, kLightBlue);
+  console.SetColor(kTitleColor, kTitleBackground);
   console.PrintText(text);
-  console.SetColor(kLightGrey, kBlack);
+  console.SetColor(kPlainColor, kScreenBackground);
   console.PrintLine("");
 }
 
 }  // namespace
 
 void ShowTitle(Console& console) {
-  console.SetColor(kLightGrey, kBlack);
+  console.SetColor(kPlainColor, kScreenBackground);
   console.PrintLine("");
   console.PrintLine("");
   PrintTitleLine(console, kTitle);

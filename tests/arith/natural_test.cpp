@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/stop.h"
+#include "case_names.h"
 #include "cutoff_cases.h"
 #include "oracle.h"
 
@@ -22,8 +22,13 @@ namespace {
 using oracle::CutoffCase;
 using oracle::FromMpz;
 using oracle::Mpz;
+using oracle::MpzAddWord;
+using oracle::MpzDivideByWord;
+using oracle::MpzFromWord;
+using oracle::MpzMultiplyWord;
 using oracle::RandomNatural;
 using oracle::ToMpz;
+using test::PrintTo;
 
 class NaturalTest : public ::testing::TestWithParam<CutoffCase> {
  protected:
@@ -53,7 +58,7 @@ std::pair<Natural, Natural> QuotientAndRemainder(const Natural& a, const Natural
 void WithWordOut(const std::vector<Word>& words, Word out, int sign, Mpz& value) {
   Mpz shifted;
   ToMpz(Natural{words}, value);
-  mpz_set_ui(shifted.get(), out);
+  MpzFromWord(out, shifted);
   mpz_mul_2exp(shifted.get(), shifted.get(), 64 * words.size());
   if (sign > 0) {
     mpz_add(value.get(), value.get(), shifted.get());
@@ -274,7 +279,7 @@ TEST_P(NaturalTest, DivideWhereQuotientWordsAreEstimatedHigh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cutoffs, NaturalTest, ::testing::ValuesIn(oracle::CutoffCases()),
-                         oracle::CutoffCaseName<::testing::TestParamInfo<CutoffCase>>);
+                         test::CaseName());
 
 // A divisor whose prepared form is corrupted pushes the division's correction
 // loops past their proven bounds: the division must stop with an internal
@@ -313,7 +318,7 @@ const std::vector<CorruptionCase> kCorruptionCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Corruptions, NaturalBoundTest, ::testing::ValuesIn(kCorruptionCases),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST(NaturalWordTest, DivideByWordMatchesGmp) {
   std::mt19937_64 random(7);
@@ -333,7 +338,7 @@ TEST(NaturalWordTest, DivideByWordMatchesGmp) {
       Natural x = RandomNatural(random, n);
       Mpz mx, mq;
       ToMpz(x, mx);
-      const Word remainder = mpz_fdiv_q_ui(mq.get(), mx.get(), divisor);
+      const Word remainder = MpzDivideByWord(mq, mx, divisor);
       EXPECT_EQ(DivideByWord(x, d), remainder) << divisor << " " << n;
       EXPECT_EQ(x.words, FromMpz(mq).words) << divisor << " " << n;
     }
@@ -348,8 +353,8 @@ TEST(NaturalWordTest, MultiplyAddWordMatchesGmp) {
         Natural x = RandomNatural(random, n);
         Mpz mx;
         ToMpz(x, mx);
-        mpz_mul_ui(mx.get(), mx.get(), factor);
-        mpz_add_ui(mx.get(), mx.get(), addend);
+        MpzMultiplyWord(mx, factor);
+        MpzAddWord(mx, addend);
         MultiplyAddWord(x, factor, addend);
         EXPECT_EQ(x.words, FromMpz(mx).words) << n << " " << factor << " " << addend;
       }
@@ -372,14 +377,15 @@ TEST(NaturalWordTest, MultiplyRowsIntoAndOutOfAWordArrayMatchGmp) {
         Mpz ma, mr, expected, got, want;
         ToMpz(a, ma);
         ToMpz(r, mr);
-        mpz_mul_ui(expected.get(), ma.get(), m);
+        mpz_set(expected.get(), ma.get());
+        MpzMultiplyWord(expected, m);
 
         std::vector<Word> sum = r.words;
         const Word carryIn = m == 3 ? ~Word{0} : m;  // any word may come in
         const Word carry = detail::AddMultiplyRow(sum.data(), a.words.data(), n, m, carryIn);
         WithWordOut(sum, carry, +1, got);
         mpz_add(want.get(), mr.get(), expected.get());
-        mpz_add_ui(want.get(), want.get(), carryIn);
+        MpzAddWord(want, carryIn);
         EXPECT_EQ(mpz_cmp(got.get(), want.get()), 0) << "add, " << n << " words, m " << m;
 
         std::vector<Word> difference = r.words;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "convert/convert.h"
@@ -26,6 +27,18 @@ std::string RandomText(unsigned base, std::size_t length, std::mt19937_64& rando
   return text;
 }
 
+// value mod prime, whole: GMP's _ui functions take an unsigned long, which is
+// 32 bits on 32-bit processors.
+std::uint64_t Residue(const mpz_t value, const mpz_t prime) {
+  mpz_t r;
+  mpz_init(r);
+  mpz_fdiv_r(r, value, prime);
+  std::uint64_t residue = 0;
+  mpz_export(&residue, nullptr, -1, sizeof residue, 0, 0, r);
+  mpz_clear(r);
+  return residue;
+}
+
 // GMP's residues of text (digits only) in base.
 Residues Expected(const std::string& text, unsigned base) {
   mpz_t value, prime;
@@ -36,11 +49,11 @@ Residues Expected(const std::string& text, unsigned base) {
   mpz_set_ui(prime, 1);
   mpz_mul_2exp(prime, prime, 61);
   mpz_sub_ui(prime, prime, 31);
-  residues.first = mpz_fdiv_ui(value, mpz_get_ui(prime));
+  residues.first = Residue(value, prime);
   mpz_set_ui(prime, 1);
-  mpz_mul_2exp(prime, prime, 62);
-  mpz_sub_ui(prime, prime, 57);
-  residues.second = mpz_fdiv_ui(value, mpz_get_ui(prime));
+  mpz_mul_2exp(prime, prime, 61);
+  mpz_sub_ui(prime, prime, 45);
+  residues.second = Residue(value, prime);
   mpz_clear(prime);
   mpz_clear(value);
   return residues;
@@ -55,18 +68,27 @@ std::vector<std::size_t> Lengths() {
   return lengths;
 }
 
-class ResiduesInBase : public testing::TestWithParam<unsigned> {};
+// Each base, read by the fastest reader and by words alone.
+class ResiduesInBase : public testing::TestWithParam<std::tuple<unsigned, SymbolReader>> {
+ protected:
+  unsigned Base() const { return std::get<0>(GetParam()); }
+  SymbolReader Reader() const { return std::get<1>(GetParam()); }
+  Residues Number(const std::string& text) const { return ReduceNumber(text, Base(), Reader()); }
+  bool Answer(const std::string& text, Residues& residues) const {
+    return ReduceAnswer(text, Base(), false, residues, Reader());
+  }
+};
 
 TEST_P(ResiduesInBase, MatchGmpAtEveryLength) {
-  const unsigned base = GetParam();
+  const unsigned base = Base();
   std::mt19937_64 random(base);
   for (std::size_t length : Lengths()) {
     const std::string text = RandomText(base, length, random);
     const Residues expected = Expected(text, base);
-    EXPECT_EQ(ReduceNumber(text, base), expected) << "number of " << length;
+    EXPECT_EQ(Number(text), expected) << "number of " << length;
     if (text.empty()) continue;  // no answer is empty
     Residues answer;
-    ASSERT_TRUE(ReduceAnswer(text, base, false, answer)) << length;
+    ASSERT_TRUE(Answer(text, answer)) << length;
     EXPECT_EQ(answer, expected) << "answer of " << length;
   }
 }
@@ -74,17 +96,17 @@ TEST_P(ResiduesInBase, MatchGmpAtEveryLength) {
 TEST_P(ResiduesInBase, MatchGmpForTheLargestSymbols) {
   // All symbols base - 1: every chunk at its largest value, the sums of a
   // step at their bound.
-  const unsigned base = GetParam();
+  const unsigned base = Base();
   for (std::size_t length : {64u, 255u, 256u, 4096u, 32767u}) {
     const std::string text(length, kUpper[base - 1]);
     Residues answer;
-    ASSERT_TRUE(ReduceAnswer(text, base, false, answer));
+    ASSERT_TRUE(Answer(text, answer));
     EXPECT_EQ(answer, Expected(text, base)) << length;
   }
 }
 
 TEST_P(ResiduesInBase, NumberTakesLowerCaseAndBlanks) {
-  const unsigned base = GetParam();
+  const unsigned base = Base();
   std::mt19937_64 random(base + 100);
   const std::string text = RandomText(base, 200, random, kLower);
   std::string spaced;
@@ -94,15 +116,15 @@ TEST_P(ResiduesInBase, NumberTakesLowerCaseAndBlanks) {
   }
   std::string upper = text;
   for (char& c : upper) c = kUpper[std::string(kLower).find(c)];
-  EXPECT_EQ(ReduceNumber(text, base), Expected(text, base));
-  EXPECT_EQ(ReduceNumber(spaced, base), Expected(text, base));
-  EXPECT_EQ(ReduceNumber(upper, base), Expected(text, base));
+  EXPECT_EQ(Number(text), Expected(text, base));
+  EXPECT_EQ(Number(spaced), Expected(text, base));
+  EXPECT_EQ(Number(upper), Expected(text, base));
 }
 
 TEST_P(ResiduesInBase, AnswerRefusesAnyOtherByteAtEveryPlace) {
   // Every place of the head and of a whole run of chunks, with bytes that
   // sit beside the symbols' ranges or would read as a symbol's value.
-  const unsigned base = GetParam();
+  const unsigned base = Base();
   std::mt19937_64 random(base + 200);
   const std::string good = RandomText(base, 150, random);
   std::string refused = {' ', '/', ':', '@', '[', '`', '{', '\0', '\x80', '\xB0', '\xFF', 'a'};
@@ -112,14 +134,14 @@ TEST_P(ResiduesInBase, AnswerRefusesAnyOtherByteAtEveryPlace) {
       std::string text = good;
       text[place] = c;
       Residues residues;
-      EXPECT_FALSE(ReduceAnswer(text, base, false, residues))
+      EXPECT_FALSE(Answer(text, residues))
           << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " at " << place;
     }
   }
 }
 
 TEST_P(ResiduesInBase, AnyChangedSymbolFailsTheCheck) {
-  const unsigned base = GetParam();
+  const unsigned base = Base();
   std::mt19937_64 random(base + 300);
   const std::string num = RandomText(base, 130, random);
   for (std::size_t place = 0; place < num.size(); ++place) {
@@ -139,10 +161,14 @@ std::vector<unsigned> Bases() {
   return bases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, ResiduesInBase, testing::ValuesIn(Bases()),
-                         [](const testing::TestParamInfo<unsigned>& info) {
-                           return "Base" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Bases, ResiduesInBase,
+    testing::Combine(testing::ValuesIn(Bases()),
+                     testing::Values(SymbolReader::kFastest, SymbolReader::kWords)),
+    [](const testing::TestParamInfo<std::tuple<unsigned, SymbolReader>>& info) {
+      return "Base" + std::to_string(std::get<0>(info.param)) +
+             (std::get<1>(info.param) == SymbolReader::kWords ? "ByWords" : "Fastest");
+    });
 
 TEST(AnswerCheck, PassesCorrectConversionsBetweenBases) {
   // The engine's answers through ConvertNumber, which checks each one: no

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "convert/convert.h"
 
 namespace tessarin {
@@ -18,9 +19,7 @@ struct FieldCase {
   int ok;
 };
 
-void PrintTo(const FieldCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class ValidateFieldTest : public testing::TestWithParam<FieldCase> {};
 
@@ -89,7 +88,22 @@ const std::vector<FieldCase> kFieldCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, ValidateFieldTest, testing::ValuesIn(kFieldCases),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
+
+// The decimal check is the "Base" test's symbol rule in base 10.
+TEST(FitsDecimalTest, AgreesWithTheBaseTestInTen) {
+  for (const std::string num : {"0", "0123456789", "9 9", "A", "1A", "Z9", " ", "", "\x8a", "-1"}) {
+    int ok = 0;
+    ValidateField("Base", Answers{num, "10", "", "", 0}, ok);
+    EXPECT_EQ(FitsDecimal(num), ok == 1) << num;
+  }
+}
+
+TEST(UpperCaseTest, TurnsOnlyAToZ) {
+  EXPECT_EQ(UpperCase("ff 0x1z"), "FF 0X1Z");
+  EXPECT_EQ(UpperCase("\xe4\xb5{}`@[Zz"), "\xe4\xb5{}`@[ZZ");
+  EXPECT_EQ(UpperCase(""), "");
+}
 
 }  // namespace
 }  // namespace tessarin

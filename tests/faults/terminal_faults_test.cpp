@@ -2,10 +2,14 @@
 // TERM unset or unknown) and under signals while typing and while converting:
 // the line-fit rule and the editor stay right, and the terminal is always left
 // as found: the same modes (stty -g) and the colours reset.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-
+#include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <fstream>
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "run_program.h"
 #include "test_helpers.h"
 #include "tmux_session.h"
@@ -85,9 +90,7 @@ class Terminal {
 
   // Modes as found, and what the shell prints after the run in no colour.
   void ExpectRestored() {
-    const std::string before = ReadText(tmux_.folder() + "/before");
-    EXPECT_FALSE(before.empty());
-    EXPECT_EQ(ReadText(tmux_.folder() + "/after"), before);
+    ExpectModesRestored();
     ScreenGrid screen = tmux_.CaptureCells();
     int row = -1;
     for (int r = 0; r < static_cast<int>(screen.rows.size()); ++r) {
@@ -99,6 +102,12 @@ class Terminal {
     EXPECT_FALSE(screen.At(row, 0).blink);
   }
 
+  void ExpectModesRestored() {
+    const std::string before = ReadText(tmux_.folder() + "/before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(ReadText(tmux_.folder() + "/after"), before);
+  }
+
   TmuxSession& tmux() { return tmux_; }
   std::string Path(const std::string& name) const { return tmux_.folder() + "/" + name; }
 
@@ -108,6 +117,48 @@ class Terminal {
 
 std::string Program() {
   return ShellQuote(TESSARIN_BINARY);
+}
+
+// Whether the process is blocked in a write to its standard output, as
+// /proc/PID/syscall tells; nothing when that cannot be read here.
+std::optional<bool> WritingToOutput(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number;
+  std::string fd;
+  if (!(file >> number)) return std::nullopt;
+  if (number == "running") return false;
+  file >> fd;
+  return number == std::to_string(SYS_write) && fd == "0x1";
+}
+
+// Polls until the process has ended and been reaped; false at the bound.
+bool WaitUntilGone(pid_t pid) {
+  for (int tries = 0; tries < 250; ++tries) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    usleep(20000);
+  }
+  return false;
+}
+
+// Whether the pane's shell finds its terminal blocking as before: the
+// non-blocking flag is shared with it through the open file description.
+bool ShellOutputBlocks(TmuxSession& tmux) {
+  const std::string pid = tmux.Tmux({"display-message", "-p", "-t", "test", "#{pane_pid}"});
+  std::ifstream info("/proc/" + std::to_string(std::stol(pid)) + "/fdinfo/1");
+  std::string key;
+  std::string flags;
+  while (info >> key >> flags) {
+    if (key == "flags:") return (std::stol(flags, nullptr, 8) & O_NONBLOCK) == 0;
+  }
+  ADD_FAILURE() << "no flags for the pane's standard output";
+  return false;
+}
+
+void SetOutputFlow(const std::string& tty, int action) {
+  const int fd = open(tty.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0) << tty;
+  EXPECT_EQ(tcflow(fd, action), 0);
+  close(fd);
 }
 
 // One column: every character has a row of its own, and a line end after the
@@ -291,9 +342,7 @@ struct SignalCase {
   int number;
 };
 
-void PrintTo(const SignalCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class SignalTest : public testing::TestWithParam<SignalCase> {};
 
@@ -350,10 +399,59 @@ TEST_P(SignalTest, WhileConvertingRestoresTheTerminal) {
   terminal.ExpectRestored();
 }
 
+// Ctrl+S typed before the program starts (the shell reads a line first, so it
+// has been taken when the program runs): its first write waits for ever, and
+// the signal's handler may not wait with it. What it cannot write at once, the
+// colour reset, is left out.
+TEST_P(SignalTest, WhileTheOutputIsStoppedEnds) {
+  Terminal terminal(80);
+  terminal.Run("sh -c 'read gate; exec \"$0\"' " + Program());
+  const std::optional<pid_t> pid = terminal.Pid();
+  ASSERT_TRUE(pid);
+  terminal.tmux().SendKeys({"C-s"});
+  terminal.Answer("go");
+  std::optional<bool> writing;
+  for (int tries = 0; tries < 250 && writing != true; ++tries) {
+    writing = WritingToOutput(*pid);
+    if (!writing) GTEST_SKIP() << "/proc/PID/syscall cannot be read here";
+    if (!*writing) usleep(20000);
+  }
+  ASSERT_TRUE(writing == true) << "the program never waited on its output";
+  ASSERT_EQ(kill(*pid, GetParam().number), 0);
+  EXPECT_TRUE(WaitUntilGone(*pid));
+  EXPECT_TRUE(ShellOutputBlocks(terminal.tmux()));
+  terminal.tmux().SendKeys({"C-q"});
+  EXPECT_EQ(terminal.tmux().WaitForExit(), 128 + GetParam().number);
+  terminal.ExpectRestored();
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
                          testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP},
                                          SignalCase{"Interrupt", SIGINT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
+
+// The output stopped while the editor holds the terminal in raw mode, where
+// Ctrl+S is a key like any other, so it is stopped as Ctrl+S would stop it
+// (tcflow): the run still ends at a signal, and the modes come back at once.
+// The colour reset could not be written then, so it is left out.
+TEST(StoppedOutput, WhileTypingASignalEndsTheRunAndRestoresTheModes) {
+  Terminal terminal(80);
+  terminal.Run(Program());
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to convert :"));
+  terminal.tmux().SendText("12");
+  ASSERT_TRUE(terminal.tmux().WaitForText("Number to convert : 12"));
+  const std::optional<pid_t> pid = terminal.Pid();
+  ASSERT_TRUE(pid);
+  const std::string tty = PaneTty(terminal.tmux());
+  SetOutputFlow(tty, TCOOFF);
+  ASSERT_EQ(kill(*pid, SIGTERM), 0);
+  const bool gone = WaitUntilGone(*pid);
+  SetOutputFlow(tty, TCOON);
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(ShellOutputBlocks(terminal.tmux()));
+  EXPECT_EQ(terminal.tmux().WaitForExit(), 128 + SIGTERM);
+  terminal.ExpectModesRestored();
+}
 
 }  // namespace
 }  // namespace tessarin::test

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/stop.h"
-#include "front/console.h"
+#include "front/command_tail.h"
 
 namespace tessarin {
 namespace {
@@ -27,12 +27,6 @@ TEST(CommandTailTest, LongerThanATextStops) {
   std::string long_argument(kMaxText, 'a');
   EXPECT_EQ(TailOf({long_argument.c_str()}).size(), kMaxText);
   EXPECT_THROW(TailOf({long_argument.c_str(), "b"}), Stop);
-}
-
-TEST(UpperCaseTest, TurnsOnlyAToZ) {
-  EXPECT_EQ(UpperCase("ff 0x1z"), "FF 0X1Z");
-  EXPECT_EQ(UpperCase("\xe4\xb5{}`@[Zz"), "\xe4\xb5{}`@[ZZ");
-  EXPECT_EQ(UpperCase(""), "");
 }
 
 }  // namespace

@@ -242,7 +242,8 @@ $out"
       make_in_tree install PREFIX="$prefix" >/dev/null
       make_in_tree install PREFIX="$prefix" >/dev/null
     done
-    make_in_tree clean >/dev/null
+    # (Only this tree: none of the source folder's other trees.)
+    make_in_tree clean OTHER_BUILDS= >/dev/null
     [[ ! -e $tree/tessarin && ! -e $tree/CMakeCache.txt ]] || fail "make clean leaves the build"
     for prefix in "$shared" "$fresh"; do
       make_in_tree uninstall PREFIX="$prefix" >"$scratch/log" 2>&1 || {

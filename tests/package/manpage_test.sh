@@ -37,10 +37,13 @@ for phrase in "Number to convert :" "In base (2 - 36) :" "To base (2 - 36) :" \
   "Redo from start" NO_COLOR dumb "255 characters" "32,767 characters" \
   "digit-group separators" "1111 0000" "A is 10" "Z, which is 35" \
   "FF in base 16 converted to base 10 is 255." "Input past end of file" "MIT licence" \
-  "Illegal function call" "130" "128 plus"; do
+  "Illegal function call" "130" "128 plus" TESSARIN_ACCESS_CODE "cannot read the input" \
+  "the conversion failed its check"; do
   grep -qF -- "$phrase" <<<"$prose" || fail "the page does not say: $phrase"
 done
-for secret in /ENCODE /DECODE /SHOWCODE ENCODE DECODE SHOWCODE TESSARIN_ACCESS_CODE "access code"; do
+# The setting is for whoever installs the program; what the code opens, and the
+# default code, stay out of the page.
+for secret in /ENCODE /DECODE /SHOWCODE ENCODE DECODE SHOWCODE "The Code is" 519067134; do
   if grep -qiF -- "$secret" "$page"; then
     fail "the page names $secret"
   fi

@@ -35,6 +35,34 @@ inline void ToMpz(const Natural& x, Mpz& out) {
   mpz_import(out.get(), x.words.size(), -1, sizeof(Word), 0, 0, x.words.data());
 }
 
+// Whole words to and with an mpz. GMP's _ui functions take an unsigned long,
+// which is 32 bits on 32-bit processors, where a word is still 64.
+inline void MpzFromWord(Word w, Mpz& out) {
+  mpz_import(out.get(), 1, -1, sizeof w, 0, 0, &w);
+}
+
+inline void MpzMultiplyWord(Mpz& x, Word w) {
+  Mpz m;
+  MpzFromWord(w, m);
+  mpz_mul(x.get(), x.get(), m.get());
+}
+
+inline void MpzAddWord(Mpz& x, Word w) {
+  Mpz m;
+  MpzFromWord(w, m);
+  mpz_add(x.get(), x.get(), m.get());
+}
+
+// q = x / d; returns x mod d.
+inline Word MpzDivideByWord(Mpz& q, const Mpz& x, Word d) {
+  Mpz md, r;
+  MpzFromWord(d, md);
+  mpz_fdiv_qr(q.get(), r.get(), x.get(), md.get());
+  Word remainder = 0;
+  mpz_export(&remainder, nullptr, -1, sizeof remainder, 0, 0, r.get());
+  return remainder;
+}
+
 inline Natural FromMpz(const Mpz& x) {
   Natural n;
   n.words.resize((mpz_sizeinbase(x.get(), 2) + 63) / 64);

@@ -8,7 +8,8 @@ tree.
                                          the redirected runs of transcripts.py
   wine_tests.py run BUILD PROGRAM.exe    one program, its status passed on
   wine_tests.py console BUILD            tessarin.exe in wine's console in tmux
-  wine_tests.py zip BUILD ZIP            the release zip: its files, and its program run
+  wine_tests.py zip BUILD ZIP            the release zip: its files and texts, the program
+                                         stripped, and run as its README says
   wine_tests.py static BUILD PROGRAM.exe the program imports no DLL but the system's
 
 The transcripts are compared byte for byte with transcripts/<name>.txt (CR LF
@@ -144,9 +145,24 @@ def check_static(program):
     return 1 if others else 0
 
 
+def debug_sections(program):
+    listing = subprocess.run(["x86_64-w64-mingw32-objdump", "-h", str(program)],
+                             capture_output=True, text=True, check=True).stdout
+    return [fields[1] for fields in (line.split() for line in listing.splitlines())
+            if len(fields) > 1 and fields[0].isdigit() and fields[1].startswith(".debug")]
+
+
+def run_in_cmd(build, folder, line):
+    """One command line in wine's cmd.exe, in the folder the zip was unpacked
+    into, as a user would type it there."""
+    return subprocess.run(["wine", "cmd", "/c", line], env=wine_environment(build), cwd=folder,
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+
+
 def check_zip(build, archive):
-    """The zip holds the program and its texts with CR LF line ends, and the
-    program taken out of it converts."""
+    """The zip holds the stripped program and its texts with CR LF line ends,
+    its README is the one for Windows, and the program taken out of it
+    converts, started as that README says."""
     import tempfile
     import zipfile
     problems = []
@@ -159,19 +175,39 @@ def check_zip(build, archive):
             text = packed.read(name)
             if b"\n" in text.replace(b"\r\n", b""):
                 problems.append("%s has a line feed without its carriage return" % name)
-        if b"## On Windows" not in packed.read("README.txt"):
-            problems.append("README.txt has no On Windows section")
+        readme = packed.read("README.txt")
+        for wanted_text in (b"Tessarin 2.00 for Windows", b"type answers.txt | tessarin",
+                            b"findstr", b"PowerShell", b"Ctrl+C", b"Ctrl+Z", b"Ctrl+D"):
+            if wanted_text not in readme:
+                problems.append("README.txt does not say %s" % wanted_text.decode())
+        if b"/usr/" in readme or b"printf" in readme:
+            problems.append("README.txt speaks of Linux use")
         if b"NAME" not in packed.read("tessarin.txt"):
             problems.append("tessarin.txt is not the manual page")
         packed.extract("tessarin.exe", folder)
-        if check_static(Path(folder) / "tessarin.exe"):
+        program = Path(folder) / "tessarin.exe"
+        if debug_sections(program):
+            problems.append("the program keeps its debugging sections %s" %
+                            debug_sections(program))
+        if check_static(program):
             problems.append("the program is not linked statically")
         make_prefix(build)
-        run = subprocess.run(["wine", str(Path(folder) / "tessarin.exe")],
-                             env=wine_environment(build), input=DIALOGUE_ANSWERS,
-                             capture_output=True, timeout=60)
-        if not run.stdout.endswith(b"FF in base 16 converted to base 10 is 255.\r\n"):
+        run = subprocess.run(["wine", str(program)], env=wine_environment(build),
+                             input=DIALOGUE_ANSWERS, capture_output=True, timeout=60)
+        if not run.stdout.endswith(RESULT_LINE):
             problems.append("the program from the zip printed %s" % shown(run.stdout))
+        # The README's own lines for Command Prompt (wine's findstr does nothing).
+        (Path(folder) / "answers.txt").write_bytes(DIALOGUE_ANSWERS.replace(b"\n", b"\r\n"))
+        run = run_in_cmd(build, folder, "type answers.txt | tessarin")
+        if run.returncode != 0 or not run.stdout.endswith(RESULT_LINE):
+            problems.append("type answers.txt | tessarin: status %d, printed %s" %
+                            (run.returncode, shown(run.stdout)))
+        run = run_in_cmd(build, folder, "tessarin < answers.txt > result.txt")
+        written = Path(folder) / "result.txt"
+        result = written.read_bytes() if written.exists() else b""
+        if run.returncode != 0 or not result.endswith(RESULT_LINE):
+            problems.append("tessarin < answers.txt > result.txt: status %d, wrote %s" %
+                            (run.returncode, shown(result)))
         stop_prefix(build)
     for problem in problems:
         print("FAIL   " + problem)
@@ -179,6 +215,7 @@ def check_zip(build, archive):
     return 1 if problems else 0
 
 
+RESULT_LINE = b"FF in base 16 converted to base 10 is 255.\r\n"
 DIALOGUE_ANSWERS = b"ff\n16\n10\n"
 
 
