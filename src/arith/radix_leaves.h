@@ -57,6 +57,7 @@ class LeafFractions {
     std::size_t width = 0;
     std::size_t uses = 0;
     std::size_t words = 0;  // m
+    std::size_t bits = 0;   // of N
     Natural reciprocal;     // floor(2^(64 (2 m + 1)) / N)
   };
 
