@@ -49,7 +49,7 @@ class LeafFractions {
 
   // Writes y < base^width as exactly width digits, width a multiple of k,
   // once Ready(width). Cost: one product of y by m + 2 words, and width / k
-  // rows of m + 1 words.
+  // rows from m + 1 words down, a word shorter about every group.
   void Write(const Natural& y, std::size_t width, DigitValue* out);
 
  private:
