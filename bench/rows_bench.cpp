@@ -1,6 +1,7 @@
 // The row kernels against GMP's at the lengths where the recursions bottom
 // out: one multiply-add and one multiply-subtract row against mpn_addmul_1
-// and mpn_submul_1, the schoolbook product and square against mpn_mul_n and
+// and mpn_submul_1, a sum and a difference against mpn_add_n and mpn_sub_n
+// (the recursions' recombining steps), the schoolbook product and square against mpn_mul_n and
 // mpn_sqr, and long division against mpn_tdiv_qr. The products and divisions
 // at 32 words and more are GMP's whole methods, which at these lengths are
 // its schoolbook or one Karatsuba step over it.
@@ -84,6 +85,25 @@ void BM_SubtractMultiplyRow(benchmark::State& state) {
       [&] { benchmark::DoNotOptimize(mpn_submul_1(s.data(), a.data(), n, m)); });
 }
 
+void BM_AddWords(benchmark::State& state) {
+  const std::size_t n = Words(state);
+  const std::vector<Word> a = RandomWords(n, 1), b = RandomWords(n, 2);
+  std::vector<Word> r(n), s(n);
+  SideBySide(
+      state, [&] { benchmark::DoNotOptimize(detail::AddWords(r.data(), a.data(), b.data(), n)); },
+      [&] { benchmark::DoNotOptimize(mpn_add_n(s.data(), a.data(), b.data(), n)); });
+}
+
+void BM_SubtractWords(benchmark::State& state) {
+  const std::size_t n = Words(state);
+  const std::vector<Word> a = RandomWords(n, 1), b = RandomWords(n, 2);
+  std::vector<Word> r(n), s(n);
+  SideBySide(
+      state,
+      [&] { benchmark::DoNotOptimize(detail::SubtractWords(r.data(), a.data(), b.data(), n)); },
+      [&] { benchmark::DoNotOptimize(mpn_sub_n(s.data(), a.data(), b.data(), n)); });
+}
+
 void BM_ProductRows(benchmark::State& state) {
   const std::size_t n = Words(state);
   const std::vector<Word> a = RandomWords(n, 1), b = RandomWords(n, 2);
@@ -157,6 +177,8 @@ void Lengths(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_AddMultiplyRow)->Apply(Lengths);
 BENCHMARK(BM_SubtractMultiplyRow)->Apply(Lengths);
+BENCHMARK(BM_AddWords)->Apply(Lengths);
+BENCHMARK(BM_SubtractWords)->Apply(Lengths);
 BENCHMARK(BM_ProductRows)->Apply(Lengths);
 BENCHMARK(BM_SquareRows)->Apply(Lengths);
 BENCHMARK(BM_LongDivision)->Apply(Lengths);

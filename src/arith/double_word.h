@@ -45,17 +45,15 @@ class PortableDoubleWord {
     return {low.high_ + a.high_ * b.low_ + a.low_ * b.high_, low.low_};
   }
   // Bit by bit, a quotient bit a step: for the few divisions outside the
-  // rows (a divisor's reciprocal, constants), never in a loop over words.
+  // rows (a divisor's reciprocal, constants) and the tests' references.
   friend constexpr PortableDoubleWord operator/(PortableDoubleWord a, PortableDoubleWord b) {
-    PortableDoubleWord quotient, remainder;
-    for (int bit = 127; bit >= 0; --bit) {
-      remainder = (remainder << 1) | ((a >> bit).low_ & 1);
-      if (remainder >= b) {
-        remainder = remainder - b;
-        quotient = quotient | (PortableDoubleWord{1} << bit);
-      }
-    }
-    return quotient;
+    PortableDoubleWord remainder;
+    return Divide(a, b, remainder);
+  }
+  friend constexpr PortableDoubleWord operator%(PortableDoubleWord a, PortableDoubleWord b) {
+    PortableDoubleWord remainder;
+    Divide(a, b, remainder);
+    return remainder;
   }
   friend constexpr PortableDoubleWord operator|(PortableDoubleWord a, PortableDoubleWord b) {
     return {a.high_ | b.high_, a.low_ | b.low_};
@@ -95,6 +93,20 @@ class PortableDoubleWord {
   constexpr PortableDoubleWord& operator>>=(int s) { return *this = *this >> s; }
 
  private:
+  static constexpr PortableDoubleWord Divide(PortableDoubleWord a, PortableDoubleWord b,
+                                             PortableDoubleWord& remainder) {
+    PortableDoubleWord quotient;
+    remainder = 0;
+    for (int bit = 127; bit >= 0; --bit) {
+      remainder = (remainder << 1) | ((a >> bit).low_ & 1);
+      if (remainder >= b) {
+        remainder = remainder - b;
+        quotient = quotient | (PortableDoubleWord{1} << bit);
+      }
+    }
+    return quotient;
+  }
+
   Half low_ = 0;
   Half high_ = 0;
 };

@@ -8,9 +8,9 @@
 // pairs, fours and eights combined by multiply-add), or thirty-two at a time
 // by the processor's vector instructions where it has them (symbol_eights.h),
 // and the chunks' values follow from their eights. The residues follow by
-// Horner's rule over the chunks: four chunks a step, their products by the
+// Horner's rule over the chunks: eight chunks a step, their products by the
 // powers base^(L i) summed in a double word and folded once, which keeps one
-// product, not four, on the path from step to step. The primes are 2^k - c
+// product, not eight, on the path from step to step. The primes are 2^k - c
 // with c small, so a fold is a shift, a mask and a small product.
 #include "convert/answer_check.h"
 
@@ -77,7 +77,7 @@ constexpr Wide operator+(Wide a, std::uint64_t b) {
 }
 #endif
 
-// p = 2^k - c. A fold maps x below 2^128 to a value below 2^k + 2^17 with
+// p = 2^k - c. A fold maps x below 2^128 to a value below 2^k + 2^18 with
 // the same residue: x = h 2^k + l is l + c h modulo p, applied twice.
 struct Prime {
   unsigned k;
@@ -94,20 +94,26 @@ struct Prime {
     const std::uint64_t h2 = (Low(y) >> k) | (High(y) << (64 - k));
     return (Low(y) & Mask()) + h2 * c;
   }
-  constexpr std::uint64_t Reduce(std::uint64_t x) const { return x % Value(); }
+  // x below 2 p, as a fold leaves it.
+  constexpr std::uint64_t Reduce(std::uint64_t x) const { return x >= Value() ? x - Value() : x; }
   constexpr std::uint64_t MulMod(std::uint64_t a, std::uint64_t b) const {
     return Reduce(Fold(Product(a, b)));
   }
 };
 
-// Both are prime, and so is each of them checked to give no base from 2 to
+// Both are prime, and each of them was checked to give no base from 2 to
 // 36 a power below 40,000 that is 1 (by a script outside the program).
 constexpr Prime kFirst{61, 31};
-constexpr Prime kSecond{62, 57};
+constexpr Prime kSecond{61, 45};
 
-// A fold's result stays below 2^63; four chunks below 2^64, each times a
-// power below 2^62, and the last residue times one, sum to less than 2^128.
-static_assert(kSecond.k <= 62 && kSecond.c < 64 && kFirst.k <= 62 && kFirst.c < 64);
+// A fold's result stays below 2^61 + 2^18. A step of eight chunks sums seven
+// chunks below 2^64 each times a power below 2^61, the last chunk, and the
+// residue before times a power: less than 7 2^125 + 2^64 + 2^123, below
+// 2^128.
+static_assert(kSecond.k == 61 && kSecond.c < 64 && kFirst.k == 61 && kFirst.c < 64);
+// So a fold leaves less than twice the prime, which one subtraction reduces.
+static_assert((std::uint64_t{1} << 61) + (std::uint64_t{1} << 18) < 2 * kFirst.Value() &&
+              (std::uint64_t{1} << 61) + (std::uint64_t{1} << 18) < 2 * kSecond.Value());
 
 // How a base's text is read, and the powers of its chunk modulo each prime.
 struct Plan {
@@ -115,8 +121,8 @@ struct Plan {
   std::uint64_t b1 = 0, b2 = 0, b4 = 0;  // base, base^2, base^4
   std::uint64_t b8 = 0;                  // base^8
   std::uint64_t b16 = 0, b32 = 0;        // base^16 and base^32, where they fit
-  std::array<std::uint64_t, 5> first{};  // base^(chunk i) mod each prime, i = 0 to 4
-  std::array<std::uint64_t, 5> second{};
+  std::array<std::uint64_t, 9> first{};  // base^(chunk i) mod each prime, i = 0 to 8
+  std::array<std::uint64_t, 9> second{};
 };
 
 // Whether base^n is at most 2^64, so that n symbols' largest value fits a word.
@@ -229,7 +235,7 @@ std::uint64_t ReadChunk(const char* p, const Plan& plan, std::uint64_t& bad) {
 }
 
 // Horner's rule over the chunks of symbols (no blanks), in both primes at
-// once, four chunks a step. False when kStrict and a byte is refused.
+// once, eight chunks a step. False when kStrict and a byte is refused.
 template <bool kStrict, unsigned kEights, bool kVectors>
 bool ReduceChunks(std::string_view text, const Plan& plan, Residues& residues) {
   constexpr std::size_t chunk = 8 * kEights;
@@ -241,44 +247,50 @@ bool ReduceChunks(std::string_view text, const Plan& plan, Residues& residues) {
     char padded[chunk];
     std::memset(padded, '0', chunk - head);
     std::memcpy(padded + (chunk - head), text.data(), head);
-    first = second = ReadChunk<kStrict, kEights>(padded, plan, bad);
+    const std::uint64_t value = ReadChunk<kStrict, kEights>(padded, plan, bad);
+    first = kFirst.Fold(MakeWide(value, 0));
+    second = kSecond.Fold(MakeWide(value, 0));
   }
   const char* p = text.data() + head;
   const char* const end = text.data() + text.size();
   const auto& f = plan.first;
   const auto& s = plan.second;
-  // One step of four chunks, the step's own products first: only the last
-  // sum waits for the residue before.
-  const auto step = [&](const std::uint64_t(&c)[4]) {
-    first =
-        kFirst.Fold(((Product(c[0], f[3]) + Product(c[1], f[2])) + (Product(c[2], f[1]) + c[3])) +
-                    Product(first, f[4]));
-    second =
-        kSecond.Fold(((Product(c[0], s[3]) + Product(c[1], s[2])) + (Product(c[2], s[1]) + c[3])) +
-                     Product(second, s[4]));
+  // One step of eight chunks, the step's own products first, in a tree of
+  // sums: only the last sum waits for the residue before.
+  const auto fold = [](const Prime& prime, std::uint64_t residue, const std::uint64_t(&c)[8],
+                       const std::array<std::uint64_t, 9>& powers) {
+    const Wide own =
+        ((Product(c[0], powers[7]) + Product(c[1], powers[6])) +
+         (Product(c[2], powers[5]) + Product(c[3], powers[4]))) +
+        ((Product(c[4], powers[3]) + Product(c[5], powers[2])) + (Product(c[6], powers[1]) + c[7]));
+    return prime.Fold(own + Product(residue, powers[8]));
   };
-  constexpr auto kStep = static_cast<std::ptrdiff_t>(4 * chunk);
+  const auto step = [&](const std::uint64_t(&c)[8]) {
+    first = fold(kFirst, first, c, f);
+    second = fold(kSecond, second, c, s);
+  };
+  constexpr auto kStep = static_cast<std::ptrdiff_t>(8 * chunk);
   if constexpr (kVectors) {
     // Up to 64 vectors of symbols a call, 256 eights.
-    constexpr std::size_t kStepsPerCall = 64 / kEights;
-    std::uint64_t eights[4 * kEights * kStepsPerCall];
+    constexpr std::size_t kStepsPerCall = 32 / kEights;
+    std::uint64_t eights[8 * kEights * kStepsPerCall];
     while (end - p >= kStep) {
       const std::size_t steps =
           std::min(static_cast<std::size_t>((end - p) / kStep), kStepsPerCall);
       if constexpr (kEights == 8) {
         // Binary: the chunks straight from the bits.
-        bad |= ReadBinaryByVectors(p, 4 * steps, kStrict, eights);
+        bad |= ReadBinaryByVectors(p, 8 * steps, kStrict, eights);
       } else {
-        bad |= ReadEightsByVectors(p, steps * kEights, static_cast<unsigned>(plan.b1), kStrict,
+        bad |= ReadEightsByVectors(p, 2 * steps * kEights, static_cast<unsigned>(plan.b1), kStrict,
                                    eights);
       }
       for (std::size_t k = 0; k < steps; ++k) {
-        std::uint64_t c[4];
-        for (unsigned j = 0; j < 4; ++j) {
+        std::uint64_t c[8];
+        for (unsigned j = 0; j < 8; ++j) {
           if constexpr (kEights == 8) {
-            c[j] = eights[4 * k + j];
+            c[j] = eights[8 * k + j];
           } else {
-            c[j] = CombineEights<kEights>(eights + kEights * (4 * k + j), plan);
+            c[j] = CombineEights<kEights>(eights + kEights * (8 * k + j), plan);
           }
         }
         step(c);
@@ -287,10 +299,17 @@ bool ReduceChunks(std::string_view text, const Plan& plan, Residues& residues) {
     }
   } else {
     for (; end - p >= kStep; p += kStep) {
-      std::uint64_t c[4];
-      for (unsigned j = 0; j < 4; ++j) c[j] = ReadChunk<kStrict, kEights>(p + j * chunk, plan, bad);
+      std::uint64_t c[8];
+      for (unsigned j = 0; j < 8; ++j) c[j] = ReadChunk<kStrict, kEights>(p + j * chunk, plan, bad);
       step(c);
     }
+  }
+  // The last chunks, fewer than eight, two at a time and then one.
+  for (; end - p >= static_cast<std::ptrdiff_t>(2 * chunk); p += 2 * chunk) {
+    const std::uint64_t c0 = ReadChunk<kStrict, kEights>(p, plan, bad);
+    const std::uint64_t c1 = ReadChunk<kStrict, kEights>(p + chunk, plan, bad);
+    first = kFirst.Fold((Product(c0, f[1]) + c1) + Product(first, f[2]));
+    second = kSecond.Fold((Product(c0, s[1]) + c1) + Product(second, s[2]));
   }
   for (; p != end; p += chunk) {
     const std::uint64_t c = ReadChunk<kStrict, kEights>(p, plan, bad);

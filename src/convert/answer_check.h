@@ -3,7 +3,7 @@
 // each reduced straight from their symbols modulo two fixed primes, and the
 // residues compared. A wrong answer passes only if the error is a multiple of
 // both primes, about one chance in 2^122 for an error that bears no relation
-// to them; neither base from 2 to 36 has a power below 40,000 that is 1
+// to them; no base from 2 to 36 has a power below 40,000 that is 1
 // modulo either prime, so a block of digits moved by any distance that a text
 // can hold is seen too.
 #pragma once
@@ -21,7 +21,7 @@ struct FailedCheck {};
 // A text's value modulo each prime.
 struct Residues {
   std::uint64_t first = 0;   // modulo 2^61 - 31
-  std::uint64_t second = 0;  // modulo 2^62 - 57
+  std::uint64_t second = 0;  // modulo 2^61 - 45
   friend bool operator==(const Residues&, const Residues&) = default;
 };
 

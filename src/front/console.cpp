@@ -48,8 +48,8 @@ class StreamSource final : public ByteSource {
 };
 
 bool ColorRefused() {
-  const char* no_color = std::getenv("NO_COLOR");
-  return no_color != nullptr && *no_color != '\0';
+  const char* noColor = std::getenv("NO_COLOR");
+  return noColor != nullptr && *noColor != '\0';
 }
 
 std::string HexGroup(std::uint32_t value) {
@@ -73,52 +73,52 @@ struct Console::State {
   [[noreturn]] void FinishStop(int status);
   std::optional<std::string> ReadLine();
 
-  bool input_is_terminal;
-  bool output_is_terminal;
+  bool inputIsTerminal;
+  bool outputIsTerminal;
   bool dumb;
-  int resizes_seen = 0;
-  StreamSink out_sink{Stream::kOutput};
+  int resizesSeen = 0;
+  StreamSink outSink{Stream::kOutput};
   ScreenWriter out;
-  std::unique_ptr<StreamSink> echo_sink;
+  std::unique_ptr<StreamSink> echoSink;
   std::unique_ptr<ScreenWriter> echo;
   // Redirected input.
-  StreamSource input_source{Stream::kInput};
-  LineSource lines{input_source};
+  StreamSource inputSource{Stream::kInput};
+  LineSource lines{inputSource};
   // Typed input.
   std::optional<LineReader> reader;
 };
 
 Console::State::State()
-    : input_is_terminal(descriptors::IsTerminal(Stream::kInput)),
-      output_is_terminal(descriptors::IsTerminal(Stream::kOutput)),
+    : inputIsTerminal(descriptors::IsTerminal(Stream::kInput)),
+      outputIsTerminal(descriptors::IsTerminal(Stream::kOutput)),
       dumb(terminal::IsDumb()),
-      out(out_sink, output_is_terminal && !dumb && !ColorRefused(), output_is_terminal) {
+      out(outSink, outputIsTerminal && !dumb && !ColorRefused(), outputIsTerminal) {
   // A closed descriptor tests as no terminal above, as /dev/null does.
   descriptors::HoldStandardStreams();
   // With no terminal at either end there is nothing to restore on a signal,
   // and its default action is right; scripted runs skip the set-up.
-  if (input_is_terminal || output_is_terminal) {
+  if (inputIsTerminal || outputIsTerminal) {
     terminal::WatchSignals();
   } else {
     terminal::LetWritesFail();
   }
-  resizes_seen = terminal::ResizeCount();
-  if (output_is_terminal) out.SetWidth(terminal::WindowWidth(Stream::kOutput));
-  if (input_is_terminal && !output_is_terminal) {
+  resizesSeen = terminal::ResizeCount();
+  if (outputIsTerminal) out.SetWidth(terminal::WindowWidth(Stream::kOutput));
+  if (inputIsTerminal && !outputIsTerminal) {
     // What the terminal shows is unknown here, so the answer is read in its
     // own line mode; this writer only sounds the bell and shows "*Break*".
     descriptors::OpenEcho();
-    echo_sink = std::make_unique<StreamSink>(Stream::kEcho);
-    echo = std::make_unique<ScreenWriter>(*echo_sink, false, true);
+    echoSink = std::make_unique<StreamSink>(Stream::kEcho);
+    echo = std::make_unique<ScreenWriter>(*echoSink, false, true);
   }
   reader.emplace(Echo());
 }
 
 void Console::State::FollowResize() {
   int resizes = terminal::ResizeCount();
-  if (resizes == resizes_seen) return;
-  resizes_seen = resizes;
-  if (output_is_terminal) out.SetWidth(terminal::WindowWidth(Stream::kOutput));
+  if (resizes == resizesSeen) return;
+  resizesSeen = resizes;
+  if (outputIsTerminal) out.SetWidth(terminal::WindowWidth(Stream::kOutput));
 }
 
 void Console::State::FlushAll() {
@@ -134,7 +134,7 @@ void Console::State::Exit(int status) {
 }
 
 void Console::State::FinishStop(int status) {
-  if (input_is_terminal && output_is_terminal) {
+  if (inputIsTerminal && outputIsTerminal) {
     out.WriteRaw("\n");
     out.WriteRaw(kHitAnyKey);
     out.Flush();
@@ -146,7 +146,7 @@ void Console::State::FinishStop(int status) {
 }
 
 std::optional<std::string> Console::State::ReadLine() {
-  if (!input_is_terminal) return lines.NextLine();
+  if (!inputIsTerminal) return lines.NextLine();
   TypedLine typed;
   if (dumb || echo) {
     typed = reader->ReadInLineMode();
@@ -198,7 +198,7 @@ std::optional<std::string> Console::ReadItem() {
   for (;;) {
     state.FlushAll();
     std::optional<std::string> line = state.ReadLine();
-    if (state.echo || !state.input_is_terminal) state.out.LineEnd();
+    if (state.echo || !state.inputIsTerminal) state.out.LineEnd();
     if (!line) return std::nullopt;
     try {
       if (std::optional<std::string> item = ParseItem(std::move(*line))) return item;

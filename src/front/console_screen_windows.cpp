@@ -166,8 +166,8 @@ void ConsoleScreen::Sequence(std::string_view sequence) {
       break;
     case escape::kEraseBelow: {
       // Below the cursor to the bottom of the window, in the current colours.
-      const int last_row = std::max<int>(info.srWindow.Bottom, row);
-      const DWORD cells = static_cast<DWORD>((last_row - row + 1) * info.dwSize.X - column);
+      const int lastRow = std::max<int>(info.srWindow.Bottom, row);
+      const DWORD cells = static_cast<DWORD>((lastRow - row + 1) * info.dwSize.X - column);
       DWORD done = 0;
       FillConsoleOutputCharacterA(handle_, ' ', cells, info.dwCursorPosition, &done);
       FillConsoleOutputAttribute(handle_, info.wAttributes, cells, info.dwCursorPosition, &done);

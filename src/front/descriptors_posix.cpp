@@ -65,10 +65,13 @@ void OpenEcho() {
 
 bool ReadSome(Stream stream, char* into, std::size_t size, std::size_t& got) {
   for (;;) {
-    const ssize_t read_now = read(FdOf(stream), into, size);
-    if (read_now < 0 && errno == EINTR) continue;
-    got = read_now > 0 ? static_cast<std::size_t>(read_now) : 0;
-    return read_now >= 0;
+    const ssize_t readNow = read(FdOf(stream), into, size);
+    if (readNow < 0 && errno == EINTR) continue;
+    got = readNow > 0 ? static_cast<std::size_t>(readNow) : 0;
+    // A stream closed at start is held on /dev/null; where there is none to
+    // open (a bare chroot) it stays closed, and it still holds nothing.
+    if (readNow < 0 && errno == EBADF) return true;
+    return readNow >= 0;
   }
 }
 

@@ -21,7 +21,7 @@ struct Found {
   bool probed = false;
   DWORD mode = 0;
   WORD attributes = 0;
-  bool modes_set = false;
+  bool modesSet = false;
   std::optional<ConsoleScreen> screen;  // only on a console
 };
 
@@ -59,8 +59,8 @@ Found& Prepared(Stream stream) {
       entry.screen.emplace(handle, info.wAttributes);
     }
   }
-  if (entry.screen && !entry.modes_set) {
-    entry.modes_set = true;
+  if (entry.screen && !entry.modesSet) {
+    entry.modesSet = true;
     const DWORD wanted = entry.mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
     if (wanted != entry.mode) SetConsoleMode(handle, wanted);
   }
@@ -104,9 +104,9 @@ bool FoundAttributes(Stream stream, WORD& attributes) {
 void RestoreOutputModes() {
   for (Stream stream : kStreams) {
     Found& entry = FoundOf(stream);
-    if (!entry.modes_set) continue;
+    if (!entry.modesSet) continue;
     SetConsoleMode(HandleOf(stream), entry.mode);
-    entry.modes_set = false;
+    entry.modesSet = false;
   }
 }
 
@@ -132,11 +132,11 @@ void OpenEcho() {
 }
 
 bool ReadSome(Stream stream, char* into, std::size_t size, std::size_t& got) {
-  DWORD read_now = 0;
+  DWORD readNow = 0;
   const DWORD asked = size > 65536 ? 65536 : static_cast<DWORD>(size);
   got = 0;
-  if (ReadFile(HandleOf(stream), into, asked, &read_now, nullptr)) {
-    got = read_now;
+  if (ReadFile(HandleOf(stream), into, asked, &readNow, nullptr)) {
+    got = readNow;
     return true;
   }
   // A pipe whose writer has gone is the end of its input, not a failure.

@@ -42,11 +42,11 @@ std::size_t CsiLength(std::string_view bytes) {
 
 // Waits for the input to become readable, or for a signal event.
 enum class Ready { kInput, kEvent, kTimeout };
-Ready WaitForInput(int timeout_ms) {
+Ready WaitForInput(int timeoutMs) {
   pollfd fds[2] = {{descriptors::FdOf(kInput), POLLIN, 0}, {terminal::SignalFd(), POLLIN, 0}};
   nfds_t count = fds[1].fd >= 0 ? 2 : 1;
   for (;;) {
-    int ready = poll(fds, count, timeout_ms);
+    int ready = poll(fds, count, timeoutMs);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return ready == 0 ? Ready::kTimeout : Ready::kInput;
     if (count == 2 && (fds[1].revents & POLLIN)) return Ready::kEvent;
@@ -70,19 +70,19 @@ DecodedKey DecodeKey(std::string_view bytes, bool complete) {
     return {{ControlKey(first), 0}, 1};
   }
   std::string_view rest = bytes.substr(1);
-  const DecodedKey need_more{{}, 0};
-  if (rest.empty()) return complete ? DecodedKey{{Key::kClearLine, 0}, 1} : need_more;
+  const DecodedKey needMore{{}, 0};
+  if (rest.empty()) return complete ? DecodedKey{{Key::kClearLine, 0}, 1} : needMore;
   if (rest[0] == kEsc) return {{Key::kClearLine, 0}, 1};  // an Esc before another key
   for (const auto& [sequence, key] : kEscapeKeys) {
     if (rest.starts_with(sequence)) return {{key, 0}, sequence.size() + 1};
   }
   if (rest[0] == '[') {
     if (std::size_t length = CsiLength(bytes); length != 0) return {{Key::kUnknown, 0}, length};
-    return complete ? DecodedKey{{Key::kUnknown, 0}, bytes.size()} : need_more;
+    return complete ? DecodedKey{{Key::kUnknown, 0}, bytes.size()} : needMore;
   }
   if (rest[0] == 'O') {
     if (rest.size() >= 2) return {{Key::kUnknown, 0}, 3};
-    return complete ? DecodedKey{{Key::kUnknown, 0}, 2} : need_more;
+    return complete ? DecodedKey{{Key::kUnknown, 0}, 2} : needMore;
   }
   return {{Key::kUnknown, 0}, 2};  // Alt with a key of no binding
 }

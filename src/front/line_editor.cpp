@@ -125,10 +125,10 @@ int RowAfterRewrap(int prefix, int oldWidth, int newWidth, std::size_t cursor, s
 }
 
 std::string RedrawLine(std::string_view text, std::size_t cursor, int prefix, int width,
-                       std::string_view color, int& cursor_row) {
+                       std::string_view color, int& cursorRow) {
   std::string out;
   CellPosition start = PositionOf(prefix, width, 0);
-  MoveRows(cursor_row - start.row, out);
+  MoveRows(cursorRow - start.row, out);
   MoveToColumn(start.column, out);
   out += color;
   out += text;
@@ -140,7 +140,7 @@ std::string RedrawLine(std::string_view text, std::size_t cursor, int prefix, in
   CellPosition at = PositionOf(prefix, width, cursor);
   MoveRows(end.row - at.row, out);
   MoveToColumn(at.column, out);
-  cursor_row = at.row;
+  cursorRow = at.row;
   return out;
 }
 

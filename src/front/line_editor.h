@@ -65,6 +65,6 @@ int RowAfterRewrap(int prefix, int oldWidth, int newWidth, std::size_t cursor, s
 // at `cursor`. `cursor_row` is the row the terminal cursor is on now, counted
 // like PositionOf, and is updated. One write of these bytes is one refresh.
 std::string RedrawLine(std::string_view text, std::size_t cursor, int prefix, int width,
-                       std::string_view color, int& cursor_row);
+                       std::string_view color, int& cursorRow);
 
 }  // namespace tessarin

@@ -33,8 +33,8 @@ bool LineReader::EndsOnLastColumn(std::size_t length) const {
 
 void LineReader::Show(const LineEditor& editor, std::size_t cursor) {
   const std::string& text = editor.text();
-  if (text == drawn_ && cursor == drawn_cursor_) return;
-  const bool appended = drawn_cursor_ == drawn_.size() && cursor == text.size() &&
+  if (text == drawn_ && cursor == drawnCursor_) return;
+  const bool appended = drawnCursor_ == drawn_.size() && cursor == text.size() &&
                         text.size() > drawn_.size() && text.starts_with(drawn_) &&
                         !EndsOnLastColumn(drawn_.size()) && !EndsOnLastColumn(text.size());
   if (!appended) {
@@ -45,17 +45,17 @@ void LineReader::Show(const LineEditor& editor, std::size_t cursor) {
   echo_.WriteRaw(std::string_view(text).substr(drawn_.size()));
   echo_.Flush();
   drawn_ = text;
-  drawn_cursor_ = cursor;
-  cursor_row_ = PositionOf(prefix_, echo_.width(), cursor).row;
+  drawnCursor_ = cursor;
+  cursorRow_ = PositionOf(prefix_, echo_.width(), cursor).row;
 }
 
 void LineReader::Redraw(const LineEditor& editor, std::size_t cursor) {
   echo_.ApplyColor();
   echo_.WriteRaw(
-      RedrawLine(editor.text(), cursor, prefix_, echo_.width(), echo_.CurrentColor(), cursor_row_));
+      RedrawLine(editor.text(), cursor, prefix_, echo_.width(), echo_.CurrentColor(), cursorRow_));
   echo_.Flush();
   drawn_ = editor.text();
-  drawn_cursor_ = cursor;
+  drawnCursor_ = cursor;
 }
 
 TypedLine LineReader::ReadInLineMode() {
@@ -93,10 +93,10 @@ TypedLine LineReader::ReadEdited() {
   if (echo_.column() > echo_.width()) echo_.LineEnd();
   echo_.Flush();
   prefix_ = echo_.column() - 1;
-  cursor_row_ = PositionOf(prefix_, echo_.width(), 0).row;
+  cursorRow_ = PositionOf(prefix_, echo_.width(), 0).row;
   drawn_.clear();
-  drawn_cursor_ = 0;
-  resizes_seen_ = terminal::ResizeCount();
+  drawnCursor_ = 0;
+  resizesSeen_ = terminal::ResizeCount();
   TypedLine typed;
   {
     TypingModes modes(Keys::kRaw, Interrupts::kReported);
@@ -119,7 +119,7 @@ TypedLine LineReader::ReadEdited() {
 TypedLine LineReader::EditUntilDone() {
   LineEditor editor;
   for (;;) {
-    if (terminal::ResizeCount() != resizes_seen_) {
+    if (terminal::ResizeCount() != resizesSeen_) {
       if (FollowResizes()) return Break(editor);
       Redraw(editor, editor.cursor());
     }
@@ -174,10 +174,10 @@ bool LineReader::FollowResizes() {
     if (event == terminal::Event::kNone) break;
     if (event == terminal::Event::kInterrupt) interrupted = true;
   }
-  resizes_seen_ = terminal::ResizeCount();
-  const int drawn_width = echo_.width();
+  resizesSeen_ = terminal::ResizeCount();
+  const int drawnWidth = echo_.width();
   echo_.SetWidth(terminal::WindowWidth(descriptors::Stream::kOutput));
-  cursor_row_ = RowAfterRewrap(prefix_, drawn_width, echo_.width(), drawn_cursor_, drawn_.size());
+  cursorRow_ = RowAfterRewrap(prefix_, drawnWidth, echo_.width(), drawnCursor_, drawn_.size());
   return interrupted;
 }
 

@@ -61,10 +61,10 @@ class LineReader {
   // the prompt before it on its row), the row the terminal cursor is on, and
   // what was last drawn, at the echo's width.
   int prefix_ = 0;
-  int cursor_row_ = 0;
+  int cursorRow_ = 0;
   std::string drawn_;
-  std::size_t drawn_cursor_ = 0;
-  int resizes_seen_ = 0;
+  std::size_t drawnCursor_ = 0;
+  int resizesSeen_ = 0;
 };
 
 }  // namespace tessarin

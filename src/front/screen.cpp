@@ -50,7 +50,7 @@ void ScreenWriter::SetColor(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
     RaiseStop(kIllegalFunctionCall);
   }
-  if (foreground != foreground_ || background != background_) color_sent_ = false;
+  if (foreground != foreground_ || background != background_) colorSent_ = false;
   foreground_ = foreground;
   background_ = background;
 }
@@ -88,20 +88,20 @@ std::string ScreenWriter::CurrentColor() const {
 }
 
 void ScreenWriter::ApplyColor() {
-  if (!color_ || color_sent_) return;
-  if (!attributes_set_) sink_.OnAttributes(true);
+  if (!color_ || colorSent_) return;
+  if (!attributesSet_) sink_.OnAttributes(true);
   Put(ColorSequence(foreground_, background_));
-  color_sent_ = true;
-  attributes_set_ = true;
+  colorSent_ = true;
+  attributesSet_ = true;
 }
 
 void ScreenWriter::ResetAttributes() {
-  if (!attributes_set_) return;
+  if (!attributesSet_) return;
   Put(escape::kResetAttributes);
   Flush();
   sink_.OnAttributes(false);
-  attributes_set_ = false;
-  color_sent_ = false;
+  attributesSet_ = false;
+  colorSent_ = false;
 }
 
 void ScreenWriter::Flush() {

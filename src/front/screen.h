@@ -80,8 +80,8 @@ class ScreenWriter {
   int column_ = 1;
   int foreground_ = 7;
   int background_ = 0;
-  bool color_sent_ = false;      // the screen shows foreground_/background_
-  bool attributes_set_ = false;  // some colour was ever sent
+  bool colorSent_ = false;      // the screen shows foreground_/background_
+  bool attributesSet_ = false;  // some colour was ever sent
 };
 
 }  // namespace tessarin

@@ -41,7 +41,7 @@ int WindowWidth(descriptors::Stream stream);
 int ResizeCount();
 // The next event (a resize, a resume, an interrupt) that comes within
 // `timeout_ms`, or kNone; keys typed meanwhile stay unread.
-Event WaitForEvent(int timeout_ms);
+Event WaitForEvent(int timeoutMs);
 
 // The stream attributes were sent to: a signal resets them there before the
 // process ends. `changed` false: nothing to reset.

@@ -21,16 +21,16 @@ namespace {
 
 // Read by the signal handlers, so only plain values and sig_atomic_t flags.
 struct State {
-  int tty_fd = -1;
+  int ttyFd = -1;
   termios found{};
   termios raw{};
   volatile sig_atomic_t saved = 0;
-  volatile sig_atomic_t in_raw = 0;
-  volatile sig_atomic_t attribute_fd = -1;
-  volatile sig_atomic_t report_interrupts = 0;
+  volatile sig_atomic_t inRaw = 0;
+  volatile sig_atomic_t attributeFd = -1;
+  volatile sig_atomic_t reportInterrupts = 0;
   volatile sig_atomic_t resizes = 0;
-  int pipe_read = -1;
-  int pipe_write = -1;
+  int pipeRead = -1;
+  int pipeWrite = -1;
 };
 
 State state;
@@ -38,11 +38,11 @@ State state;
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 
 void Report(char event) {
-  if (state.pipe_write < 0) return;
-  int saved_errno = errno;
-  ssize_t ignored = write(state.pipe_write, &event, 1);
+  if (state.pipeWrite < 0) return;
+  int savedErrno = errno;
+  ssize_t ignored = write(state.pipeWrite, &event, 1);
   (void)ignored;
-  errno = saved_errno;
+  errno = savedErrno;
 }
 
 // The colour reset, written only as far as it goes at once: the output may be
@@ -60,50 +60,50 @@ void WriteResetNow(int fd) {
 // Async-signal-safe (fcntl, write, tcsetattr), and never blocks: the modes
 // are set at once, without waiting for stopped output to drain.
 void RestoreNow() {
-  if (state.attribute_fd >= 0) WriteResetNow(state.attribute_fd);
-  if (state.in_raw) tcsetattr(state.tty_fd, TCSANOW, &state.found);
+  if (state.attributeFd >= 0) WriteResetNow(state.attributeFd);
+  if (state.inRaw) tcsetattr(state.ttyFd, TCSANOW, &state.found);
 }
 
-void Handle(int signal_number, void (*handler)(int)) {
+void Handle(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(signal_number, &action, nullptr);
+  sigaction(signalNumber, &action, nullptr);
 }
 
 // The terminal as found, then the signal's own default action: the process
 // ends, or stops and returns here when resumed.
-void RestoreAndRaise(int signal_number) {
+void RestoreAndRaise(int signalNumber) {
   RestoreNow();
-  signal(signal_number, SIG_DFL);
+  signal(signalNumber, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, signal_number);
+  sigaddset(&set, signalNumber);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal_number);
+  raise(signalNumber);
 }
 
-void OnEndingSignal(int signal_number) {
-  if (signal_number == SIGINT && state.report_interrupts) {
+void OnEndingSignal(int signalNumber) {
+  if (signalNumber == SIGINT && state.reportInterrupts) {
     Report('I');
     return;
   }
-  RestoreAndRaise(signal_number);
+  RestoreAndRaise(signalNumber);
 }
 
 void OnResume(int) {
-  int saved_errno = errno;
-  if (state.in_raw) tcsetattr(state.tty_fd, TCSANOW, &state.raw);
+  int savedErrno = errno;
+  if (state.inRaw) tcsetattr(state.ttyFd, TCSANOW, &state.raw);
   Report('C');
-  errno = saved_errno;
+  errno = savedErrno;
 }
 
-void OnSuspend(int signal_number) {
-  int saved_errno = errno;
-  RestoreAndRaise(signal_number);  // stops here until resumed
+void OnSuspend(int signalNumber) {
+  int savedErrno = errno;
+  RestoreAndRaise(signalNumber);  // stops here until resumed
   Handle(SIGTSTP, OnSuspend);
-  errno = saved_errno;
+  errno = savedErrno;
   OnResume(SIGCONT);
 }
 
@@ -115,7 +115,7 @@ void OnResize(int) {
 bool EnterRawMode(int fd) {
   if (!state.saved) {
     if (tcgetattr(fd, &state.found) != 0) return false;
-    state.tty_fd = fd;
+    state.ttyFd = fd;
     state.raw = state.found;
     state.raw.c_iflag &=
         ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
@@ -129,10 +129,10 @@ bool EnterRawMode(int fd) {
   // restores the modes found (which, before the switch, changes nothing).
   // Set at once: output processing is the same in both modes, and waiting for
   // the output to drain would hang while it is stopped.
-  state.in_raw = 1;
-  while (tcsetattr(state.tty_fd, TCSANOW, &state.raw) != 0) {
+  state.inRaw = 1;
+  while (tcsetattr(state.ttyFd, TCSANOW, &state.raw) != 0) {
     if (errno != EINTR) {
-      state.in_raw = 0;
+      state.inRaw = 0;
       return false;
     }
   }
@@ -147,22 +147,22 @@ bool IsDumb() {
 }
 
 void WatchSignals() {
-  if (state.pipe_read >= 0) return;
+  if (state.pipeRead >= 0) return;
   int fds[2];
   if (pipe(fds) == 0) {
     for (int fd : fds) {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    state.pipe_read = fds[0];
-    state.pipe_write = fds[1];
+    state.pipeRead = fds[0];
+    state.pipeWrite = fds[1];
   }
   LetWritesFail();
-  for (int signal_number : kEndingSignals) {
+  for (int signalNumber : kEndingSignals) {
     // A signal ignored by whoever started us (nohup, a background job) stays so.
     struct sigaction found {};
-    if (sigaction(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) continue;
-    Handle(signal_number, OnEndingSignal);
+    if (sigaction(signalNumber, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) continue;
+    Handle(signalNumber, OnEndingSignal);
   }
   Handle(SIGTSTP, OnSuspend);
   Handle(SIGCONT, OnResume);
@@ -191,17 +191,17 @@ namespace {
 
 void FailOutput() {
   const int error = errno;
-  state.attribute_fd = -1;  // the output is gone: print nothing more there
+  state.attributeFd = -1;  // the output is gone: print nothing more there
   Fail("write the output", error);
 }
 
 void FailInput() {
   const int error = errno;
-  if (state.attribute_fd >= 0) {
+  if (state.attributeFd >= 0) {
     ssize_t ignored =
-        write(state.attribute_fd, escape::kResetAttributes.data(), escape::kResetAttributes.size());
+        write(state.attributeFd, escape::kResetAttributes.data(), escape::kResetAttributes.size());
     (void)ignored;  // the line on standard error is what matters
-    state.attribute_fd = -1;
+    state.attributeFd = -1;
   }
   Fail("read the input", error);
 }
@@ -217,47 +217,47 @@ int ResizeCount() {
 }
 
 void NoteAttributes(descriptors::Stream stream, bool changed) {
-  state.attribute_fd = changed ? descriptors::FdOf(stream) : -1;
+  state.attributeFd = changed ? descriptors::FdOf(stream) : -1;
 }
 
 TypingModes::TypingModes(Keys keys, Interrupts interrupts) {
   if (keys == Keys::kRaw) raw_ = EnterRawMode(descriptors::FdOf(descriptors::Stream::kInput));
-  if (interrupts == Interrupts::kReported) state.report_interrupts = 1;
+  if (interrupts == Interrupts::kReported) state.reportInterrupts = 1;
 }
 
 TypingModes::~TypingModes() {
-  state.report_interrupts = 0;
+  state.reportInterrupts = 0;
   RestoreModes();
 }
 
 void RestoreModes() {
-  if (!state.in_raw) return;
-  while (tcsetattr(state.tty_fd, TCSADRAIN, &state.found) != 0 && errno == EINTR) {
+  if (!state.inRaw) return;
+  while (tcsetattr(state.ttyFd, TCSADRAIN, &state.found) != 0 && errno == EINTR) {
   }
-  state.in_raw = 0;
+  state.inRaw = 0;
 }
 
 void Suspend() {
   kill(0, SIGTSTP);
 }
 
-Event WaitForEvent(int timeout_ms) {
-  if (state.pipe_read < 0) return Event::kNone;
-  pollfd fd{state.pipe_read, POLLIN, 0};
+Event WaitForEvent(int timeoutMs) {
+  if (state.pipeRead < 0) return Event::kNone;
+  pollfd fd{state.pipeRead, POLLIN, 0};
   for (;;) {
-    const int ready = poll(&fd, 1, timeout_ms);
+    const int ready = poll(&fd, 1, timeoutMs);
     if (ready < 0 && errno == EINTR) continue;
     return ready > 0 ? TakeEvent() : Event::kNone;
   }
 }
 
 int SignalFd() {
-  return state.pipe_read;
+  return state.pipeRead;
 }
 
 Event TakeEvent() {
   char event = 0;
-  if (state.pipe_read < 0 || read(state.pipe_read, &event, 1) != 1) return Event::kNone;
+  if (state.pipeRead < 0 || read(state.pipeRead, &event, 1) != 1) return Event::kNone;
   switch (event) {
     case 'W':
       return Event::kResized;

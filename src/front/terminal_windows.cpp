@@ -18,14 +18,14 @@ using descriptors::Stream;
 // Read by the control handler, which runs on a thread of its own.
 struct State {
   HANDLE interrupt = nullptr;
-  volatile LONG report_interrupts = 0;
-  volatile LONG input_changed = 0;
-  DWORD input_found = 0;
-  bool input_saved = false;
-  volatile LONG attributes_changed = 0;
-  Stream attribute_stream = Stream::kOutput;
+  volatile LONG reportInterrupts = 0;
+  volatile LONG inputChanged = 0;
+  DWORD inputFound = 0;
+  bool inputSaved = false;
+  volatile LONG attributesChanged = 0;
+  Stream attributeStream = Stream::kOutput;
   volatile LONG resizes = 0;
-  int width_seen = -1;
+  int widthSeen = -1;
 };
 
 State state;
@@ -33,13 +33,13 @@ constexpr ULONGLONG kPollMs = 20;  // how often a wait for an event looks at the
 
 void RestoreAttributes() {
   WORD found = 0;
-  if (state.attributes_changed && descriptors::FoundAttributes(state.attribute_stream, found)) {
-    SetConsoleTextAttribute(descriptors::HandleOf(state.attribute_stream), found);
+  if (state.attributesChanged && descriptors::FoundAttributes(state.attributeStream, found)) {
+    SetConsoleTextAttribute(descriptors::HandleOf(state.attributeStream), found);
   }
 }
 
 BOOL WINAPI OnControl(DWORD event) {
-  if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && state.report_interrupts) {
+  if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && state.reportInterrupts) {
     SetEvent(state.interrupt);
     return TRUE;
   }
@@ -52,8 +52,8 @@ BOOL WINAPI OnControl(DWORD event) {
 // Ctrl+C, resizes reported. Line mode: the console's own line editing.
 DWORD InputModeFor(Keys keys) {
   const DWORD typing = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
-  if (keys == Keys::kLineMode) return (state.input_found & ~ENABLE_VIRTUAL_TERMINAL_INPUT) | typing;
-  return (state.input_found & ~(typing | ENABLE_VIRTUAL_TERMINAL_INPUT)) | ENABLE_WINDOW_INPUT;
+  if (keys == Keys::kLineMode) return (state.inputFound & ~ENABLE_VIRTUAL_TERMINAL_INPUT) | typing;
+  return (state.inputFound & ~(typing | ENABLE_VIRTUAL_TERMINAL_INPUT)) | ENABLE_WINDOW_INPUT;
 }
 
 // The stream the typed line is echoed on.
@@ -109,14 +109,14 @@ namespace {
 
 void FailOutput() {
   const DWORD error = GetLastError();
-  state.attributes_changed = 0;  // the output is gone: print nothing more there
+  state.attributesChanged = 0;  // the output is gone: print nothing more there
   Fail("write the output", error);
 }
 
 void FailInput() {
   const DWORD error = GetLastError();
   RestoreAttributes();
-  state.attributes_changed = 0;
+  state.attributesChanged = 0;
   Fail("read the input", error);
 }
 
@@ -132,18 +132,18 @@ int ResizeCount() {
   // The screen buffer's width is asked each time: a resize while nothing is
   // read sends no event that the program would see.
   const int width = WindowWidth(EchoStream());
-  if (width != state.width_seen) {
-    if (state.width_seen >= 0) InterlockedIncrement(&state.resizes);
-    state.width_seen = width;
+  if (width != state.widthSeen) {
+    if (state.widthSeen >= 0) InterlockedIncrement(&state.resizes);
+    state.widthSeen = width;
   }
   return static_cast<int>(state.resizes);
 }
 
-Event WaitForEvent(int timeout_ms) {
+Event WaitForEvent(int timeoutMs) {
   // A resize is seen by the width's change: its record in the console's
   // input stays there, among the keys, unread.
   const int resizes = ResizeCount();
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms > 0 ? timeout_ms : 0);
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs > 0 ? timeoutMs : 0);
   for (;;) {
     if (TakeInterrupt()) return Event::kInterrupt;
     if (ResizeCount() != resizes) return Event::kResized;
@@ -159,31 +159,31 @@ Event WaitForEvent(int timeout_ms) {
 }
 
 void NoteAttributes(Stream stream, bool changed) {
-  state.attribute_stream = stream;
-  state.attributes_changed = changed ? 1 : 0;
+  state.attributeStream = stream;
+  state.attributesChanged = changed ? 1 : 0;
 }
 
 TypingModes::TypingModes(Keys keys, Interrupts interrupts) {
   const HANDLE input = descriptors::HandleOf(Stream::kInput);
-  if (!state.input_saved) state.input_saved = GetConsoleMode(input, &state.input_found) != 0;
+  if (!state.inputSaved) state.inputSaved = GetConsoleMode(input, &state.inputFound) != 0;
   if (interrupts == Interrupts::kReported) {
     TakeInterrupt();  // one left over from before does not count
-    state.report_interrupts = 1;
+    state.reportInterrupts = 1;
   }
-  if (!state.input_saved) return;
-  state.input_changed = 1;
+  if (!state.inputSaved) return;
+  state.inputChanged = 1;
   const bool set = SetConsoleMode(input, InputModeFor(keys)) != 0;
   raw_ = keys == Keys::kRaw && set;
 }
 
 TypingModes::~TypingModes() {
-  state.report_interrupts = 0;
+  state.reportInterrupts = 0;
   RestoreModes();
 }
 
 void RestoreModes() {
-  if (InterlockedExchange(&state.input_changed, 0)) {
-    SetConsoleMode(descriptors::HandleOf(Stream::kInput), state.input_found);
+  if (InterlockedExchange(&state.inputChanged, 0)) {
+    SetConsoleMode(descriptors::HandleOf(Stream::kInput), state.inputFound);
   }
   descriptors::RestoreOutputModes();
 }

@@ -137,22 +137,22 @@ static_assert(kMostColumnProducts + kMostColumnProducts / 9 <=
 // digit products are summed per column (at most kMostColumnProducts), the
 // carries passed on in one sweep, and the text written once.
 void MultiplyColumns(std::string_view a, std::string_view b, DigitString& out) {
-  std::string_view long_operand = a;
-  std::string_view short_operand = b;
-  if (short_operand.size() > long_operand.size()) std::swap(long_operand, short_operand);
-  if (short_operand.empty()) {
+  std::string_view longOperand = a;
+  std::string_view shortOperand = b;
+  if (shortOperand.size() > longOperand.size()) std::swap(longOperand, shortOperand);
+  if (shortOperand.empty()) {
     out.clear();
     return;
   }
-  const std::size_t width = long_operand.size() + short_operand.size();
+  const std::size_t width = longOperand.size() + shortOperand.size();
   CheckTextLength(width - 1);
 
-  std::vector<std::uint32_t> values(long_operand.size());
-  std::transform(long_operand.begin(), long_operand.end(), values.begin(),
+  std::vector<std::uint32_t> values(longOperand.size());
+  std::transform(longOperand.begin(), longOperand.end(), values.begin(),
                  [](char c) { return ColumnValue(c); });
   std::vector<std::uint32_t> columns(width, 0);
-  for (std::size_t j = 0; j < short_operand.size(); ++j) {
-    const std::uint32_t digit = ColumnValue(short_operand[j]);
+  for (std::size_t j = 0; j < shortOperand.size(); ++j) {
+    const std::uint32_t digit = ColumnValue(shortOperand[j]);
     if (digit == 0) continue;
     std::uint32_t* row = columns.data() + j + 1;
     for (std::size_t i = 0; i < values.size(); ++i) row[i] += digit * values[i];
@@ -196,14 +196,14 @@ void StripZeros(DigitString& s) {
 }
 
 void AddDigits(const DigitString& a, const DigitString& b, DigitString& sum) {
-  const bool a_on_top = a.size() >= b.size();
-  const std::string_view top = a_on_top ? a : b;
-  const std::string_view bottom = a_on_top ? b : a;
-  const std::size_t carry_out = CarriesOut(top, bottom) ? 1 : 0;
-  CheckTextLength(top.size() + carry_out);
+  const bool aOnTop = a.size() >= b.size();
+  const std::string_view top = aOnTop ? a : b;
+  const std::string_view bottom = aOnTop ? b : a;
+  const std::size_t carryOut = CarriesOut(top, bottom) ? 1 : 0;
+  CheckTextLength(top.size() + carryOut);
 
-  DigitString result(top.size() + carry_out, '1');  // the '1' in front stays on a carry out
-  char* const digits = result.data() + carry_out;
+  DigitString result(top.size() + carryOut, '1');  // the '1' in front stays on a carry out
+  char* const digits = result.data() + carryOut;
   const std::size_t pad = top.size() - bottom.size();
   unsigned carry = 0;
   for (std::size_t i = top.size(); i-- > pad;) {

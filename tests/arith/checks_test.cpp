@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "arith/radix.h"
 #include "arith/words_internal.h"
 #include "base/stop.h"
+#include "case_names.h"
 
 namespace tessarin {
 namespace {
@@ -23,9 +23,7 @@ struct BrokenPromise {
   std::function<void()> call;
 };
 
-void PrintTo(const BrokenPromise& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class CheckStopTest : public ::testing::TestWithParam<BrokenPromise> {};
 
@@ -82,7 +80,7 @@ const std::vector<BrokenPromise> kBrokenPromises = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckStopTest, ::testing::ValuesIn(kBrokenPromises),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST(CheckPassTest, KeptPromisesPass) {
   EXPECT_NO_THROW(detail::CheckBound(std::size_t{5}, std::size_t{5}));

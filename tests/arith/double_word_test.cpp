@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "arith/double_word.h"
+#include "case_names.h"
 
 namespace tessarin::detail {
 namespace {
@@ -36,9 +36,7 @@ struct Operation {
   bool needsNonzeroB = false;
 };
 
-void PrintTo(const Operation& o, std::ostream* os) {
-  *os << o.name;
-}
+using test::PrintTo;
 
 const std::vector<Operation> kOperations = {
     {"Add", [](Portable a, Portable b) { return a + b; }, [](Built a, Built b) { return a + b; }},
@@ -52,6 +50,8 @@ const std::vector<Operation> kOperations = {
      }},
     {"Divide", [](Portable a, Portable b) { return a / b; }, [](Built a, Built b) { return a / b; },
      true},
+    {"Remainder", [](Portable a, Portable b) { return a % b; },
+     [](Built a, Built b) { return a % b; }, true},
     {"Or", [](Portable a, Portable b) { return a | b; }, [](Built a, Built b) { return a | b; }},
     {"And", [](Portable a, Portable b) { return a & b; }, [](Built a, Built b) { return a & b; }},
     {"Not", [](Portable a, Portable) { return ~a; }, [](Built a, Built) { return ~a; }},
@@ -121,7 +121,7 @@ TEST_P(DoubleWordTest, MatchesTheBuiltInType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PortableDoubleWord, DoubleWordTest, ::testing::ValuesIn(kOperations),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 // The compound forms the engine's loops use.
 TEST(DoubleWordCompoundTest, AssignsAsTheOperators) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "arith/words_internal.h"
+#include "case_names.h"
 
 namespace tessarin::detail {
 namespace {
@@ -144,12 +145,21 @@ Word SubtractMultiplyReference(std::vector<Word>& r, const std::vector<Word>& a,
   return borrow;
 }
 
+// Bit by bit, so that it needs no double-word division on any processor.
 Word DivideReference(std::vector<Word>& x, Word d) {
   Word remainder = 0;
   for (std::size_t i = x.size(); i-- > 0;) {
-    const DoubleWord u = (DoubleWord{remainder} << 64) | x[i];
-    x[i] = static_cast<Word>(u / d);
-    remainder = static_cast<Word>(u % d);
+    Word quotient = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+      const bool carry = (remainder >> 63) != 0;  // 2 remainder + bit is 2^64 or more
+      remainder = (remainder << 1) | ((x[i] >> bit) & 1);
+      quotient <<= 1;
+      if (carry || remainder >= d) {
+        remainder -= d;  // below d, so it fits a word even when the sum did not
+        quotient |= 1;
+      }
+    }
+    x[i] = quotient;
   }
   return remainder;
 }
@@ -316,9 +326,7 @@ struct KernelCase {
   std::size_t shortest;  // the least length the kernel takes
 };
 
-void PrintTo(const KernelCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class GuardPageTest : public testing::TestWithParam<KernelCase> {
  protected:
@@ -367,9 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, GuardPageTest,
                              {"DivideWords", RunDivideWords, false, 1},
                              {"DivideWordsTwice", RunDivideWordsTwice, false, 1},
                          }),
-                         [](const testing::TestParamInfo<KernelCase>& info) {
-                           return info.param.name;
-                         });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace tessarin::detail

@@ -6,6 +6,9 @@
 # none, the program cannot, and the test says so instead of failing.
 find_program(READELF readelf)
 if(NOT READELF)
+  if("$ENV{TESSARIN_REQUIRE_TOOLS}" STREQUAL "1")
+    message(FATAL_ERROR "readelf is not installed, and TESSARIN_REQUIRE_TOOLS asks for every tool")
+  endif()
   message("skipped: readelf is not installed")
   return()
 endif()

@@ -5,13 +5,13 @@
 // to their largest values and the carries through every word.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "arith/multiply_internal.h"
 #include "arith/natural.h"
+#include "case_names.h"
 #include "oracle.h"
 
 namespace tessarin {
@@ -27,9 +27,7 @@ struct MethodCase {
   EngineCutoffs cutoffs;
 };
 
-void PrintTo(const MethodCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 constexpr std::size_t kNever = 1 << 30;
 
@@ -123,10 +121,6 @@ const std::vector<MethodCase> kMethodCases = {
     {"SchoolbookSquares", {.squareKaratsuba = kNever}},
     {"Default", {}},
 };
-
-std::string CaseName(const ::testing::TestParamInfo<MethodCase>& info) {
-  return info.param.name;
-}
 
 Natural GmpProduct(const Natural& a, const Natural& b) {
   Mpz x, y, p;
@@ -276,7 +270,8 @@ TEST_P(MultiplyTest, LargeProductsMatchGmp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, MultiplyTest, ::testing::ValuesIn(kMethodCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Methods, MultiplyTest, ::testing::ValuesIn(kMethodCases),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace tessarin

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/stop.h"
+#include "case_names.h"
 #include "cutoff_cases.h"
 #include "oracle.h"
 
@@ -28,6 +28,7 @@ using oracle::MpzFromWord;
 using oracle::MpzMultiplyWord;
 using oracle::RandomNatural;
 using oracle::ToMpz;
+using test::PrintTo;
 
 class NaturalTest : public ::testing::TestWithParam<CutoffCase> {
  protected:
@@ -278,7 +279,7 @@ TEST_P(NaturalTest, DivideWhereQuotientWordsAreEstimatedHigh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cutoffs, NaturalTest, ::testing::ValuesIn(oracle::CutoffCases()),
-                         oracle::CutoffCaseName<::testing::TestParamInfo<CutoffCase>>);
+                         test::CaseName());
 
 // A divisor whose prepared form is corrupted pushes the division's correction
 // loops past their proven bounds: the division must stop with an internal
@@ -317,7 +318,7 @@ const std::vector<CorruptionCase> kCorruptionCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Corruptions, NaturalBoundTest, ::testing::ValuesIn(kCorruptionCases),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST(NaturalWordTest, DivideByWordMatchesGmp) {
   std::mt19937_64 random(7);

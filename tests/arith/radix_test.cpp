@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "cutoff_cases.h"
 #include "oracle.h"
 
@@ -111,7 +111,7 @@ TEST_P(RadixTest, WidthPadsWithLeadingZeros) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cutoffs, RadixTest, ::testing::ValuesIn(oracle::CutoffCases()),
-                         oracle::CutoffCaseName<::testing::TestParamInfo<CutoffCase>>);
+                         test::CaseName());
 
 // Tens of thousands of digits at the default cutoffs: the sizes the program
 // meets, where every level of the power table is used.

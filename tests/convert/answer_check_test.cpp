@@ -27,6 +27,18 @@ std::string RandomText(unsigned base, std::size_t length, std::mt19937_64& rando
   return text;
 }
 
+// value mod prime, whole: GMP's _ui functions take an unsigned long, which is
+// 32 bits on 32-bit processors.
+std::uint64_t Residue(const mpz_t value, const mpz_t prime) {
+  mpz_t r;
+  mpz_init(r);
+  mpz_fdiv_r(r, value, prime);
+  std::uint64_t residue = 0;
+  mpz_export(&residue, nullptr, -1, sizeof residue, 0, 0, r);
+  mpz_clear(r);
+  return residue;
+}
+
 // GMP's residues of text (digits only) in base.
 Residues Expected(const std::string& text, unsigned base) {
   mpz_t value, prime;
@@ -37,11 +49,11 @@ Residues Expected(const std::string& text, unsigned base) {
   mpz_set_ui(prime, 1);
   mpz_mul_2exp(prime, prime, 61);
   mpz_sub_ui(prime, prime, 31);
-  residues.first = mpz_fdiv_ui(value, mpz_get_ui(prime));
+  residues.first = Residue(value, prime);
   mpz_set_ui(prime, 1);
-  mpz_mul_2exp(prime, prime, 62);
-  mpz_sub_ui(prime, prime, 57);
-  residues.second = mpz_fdiv_ui(value, mpz_get_ui(prime));
+  mpz_mul_2exp(prime, prime, 61);
+  mpz_sub_ui(prime, prime, 45);
+  residues.second = Residue(value, prime);
   mpz_clear(prime);
   mpz_clear(value);
   return residues;

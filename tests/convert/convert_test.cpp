@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/stop.h"
+#include "case_names.h"
 #include "convert/convert.h"
 #include "reference/paper_conversion.h"
 
@@ -33,9 +34,7 @@ struct SymbolCase {
   std::string out;
 };
 
-void PrintTo(const SymbolCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class DigitSymbolTest : public testing::TestWithParam<SymbolCase> {};
 
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Symbols, DigitSymbolTest,
                              {"ThirtyFiveIsZ", "Other Base", "35", "Z"},
                              {"UnknownModeKeepsOut", "decimal", "7", "unchanged"},
                          }),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST(DigitSymbolStops, OnEmptySymbolAndOutOfRangeValue) {
   std::string out;
@@ -86,10 +85,6 @@ struct ConversionCase {
   std::string toBase;
   std::string result;
 };
-
-void PrintTo(const ConversionCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class ConvertNumberTest : public testing::TestWithParam<ConversionCase> {};
 
@@ -136,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ConvertNumberTest,
                              {"Base36To35", "ZZ", "36", "35", "120"},
                              {"Base2To36", "100011", "2", "36", "Z"},
                          }),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST(ConvertNumberStops, OutsideWhatTheDialoguePasses) {
   std::string result;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "convert/convert.h"
 
 namespace tessarin {
@@ -18,9 +19,7 @@ struct FieldCase {
   int ok;
 };
 
-void PrintTo(const FieldCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class ValidateFieldTest : public testing::TestWithParam<FieldCase> {};
 
@@ -89,7 +88,7 @@ const std::vector<FieldCase> kFieldCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, ValidateFieldTest, testing::ValuesIn(kFieldCases),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 // The decimal check is the "Base" test's symbol rule in base 10.
 TEST(FitsDecimalTest, AgreesWithTheBaseTestInTen) {

@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "case_names.h"
 #include "run_program.h"
 #include "test_helpers.h"
 #include "tmux_session.h"
@@ -420,9 +421,7 @@ struct LongLineCase {
   std::string pipe;  // the output's way to the screen, after the program
 };
 
-void PrintTo(const LongLineCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class LineModeLongLineTest : public TerminalTest,
                              public testing::WithParamInterface<LongLineCase> {};
@@ -454,7 +453,7 @@ TEST_P(LineModeLongLineTest, IsRefusedWithTheBell) {
 INSTANTIATE_TEST_SUITE_P(InLineMode, LineModeLongLineTest,
                          testing::Values(LongLineCase{"DumbTerminal", "TERM=dumb", ""},
                                          LongLineCase{"OutputThroughAPipe", "", " | cat"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace tessarin::test

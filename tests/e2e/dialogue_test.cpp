@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "test_helpers.h"
 #include "transcript.h"
 
@@ -17,9 +18,7 @@ struct DialogueCase {
   std::string dialogue;  // everything after the title screen
 };
 
-void PrintTo(const DialogueCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 // The prompts in the order asked, then the empty line before the result.
 std::string Asked(std::initializer_list<std::string_view> prompts) {
@@ -77,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
          kAll + kHundredOnes +
              "\n in base 2 converted to base 10 is 1267650600228229401496703205375.\n"},
     }),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 class EndOfInputTest : public testing::TestWithParam<std::string> {};
 
@@ -105,10 +104,6 @@ struct RecipeCase {
   std::string result;
 };
 
-void PrintTo(const RecipeCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class ResultRecipeTest : public testing::TestWithParam<RecipeCase> {};
 
 TEST_P(ResultRecipeTest, TakesTheWholeResult) {
@@ -133,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"ThreeHundred", "8" + std::string(74, '0') + "\n16\n2\n", "1" + std::string(299, '0')},
         {"LongestText", "4" + std::string(8191, '0') + "\n16\n2\n", "1" + std::string(32766, '0')},
     }),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(ResultRecipe, IsTheOneTheReadmeGives) {
   EXPECT_NE(ReadText(TESSARIN_SOURCE_DIR "/README.md").find(kResultRecipe), std::string::npos);

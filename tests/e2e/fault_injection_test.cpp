@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "run_program.h"
 #include "test_helpers.h"
 #include "transcript.h"
@@ -27,9 +28,7 @@ struct FaultCase {
   std::string shownBefore;  // what the program prints before the result
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 // Symbols cycling through base's alphabet from 1, so never a leading zero.
 std::string Number(unsigned base, std::size_t length) {
@@ -90,10 +89,7 @@ TEST_P(FaultInjectionTest, SpoiledAnswerIsNeverShown) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, FaultInjectionTest, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Answers, FaultInjectionTest, testing::ValuesIn(Cases()), test::CaseName());
 
 }  // namespace
 }  // namespace tessarin::test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "run_program.h"
 #include "test_helpers.h"
 #include "transcript.h"
@@ -24,9 +25,7 @@ struct ModeCase {
   int status;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 const std::string kForgot = TitleScreen() + "Error : You forgot the code.\n";
 const std::string kEncode = "String to encode : \n";
@@ -125,17 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
          "The Code is TARVIK = 519067134.\n",
          0},
     }),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 struct UnusableSetting {
   std::string name;
   std::string setting;
   std::string why;
 };
-
-void PrintTo(const UnusableSetting& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class UnusableSettingTest : public testing::TestWithParam<UnusableSetting> {};
 
@@ -164,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"OnlyBlanks", "   ", "its first line is blank"},
         {"OverTheTextLimit", std::string(32768, '7'), "it has more than 32,767 characters"},
     }),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(HiddenModeStops, AtEndOfInput) {
   for (const char* option : {"/ENCODE", "/DECODE"}) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/stop.h"
+#include "case_names.h"
 #include "faults.h"
 #include "item_rules.h"
 #include "test_helpers.h"
@@ -32,9 +33,7 @@ struct Question {
   std::string afterAnswer;  // what follows the line end of that answer, to the end
 };
 
-void PrintTo(const Question& q, std::ostream* os) {
-  *os << q.name;
-}
+using test::PrintTo;
 
 const std::string kNumber = "Number to convert : ";
 const std::string kBase = "In base (2 - 36)  : ";
@@ -82,10 +81,6 @@ const std::vector<Question> kQuestions = {
      "35 decoded is Z.\n"},
 };
 
-std::string QuestionName(const testing::TestParamInfo<Question>& info) {
-  return info.param.name;
-}
-
 ProcessResult RunAt(const Question& q, std::string input) {
   return RunTessarin(q.arguments, q.environment, std::move(input));
 }
@@ -116,10 +111,6 @@ struct Ending {
   std::string bytes;  // after the answers before the question
   bool askedAgain;
 };
-
-void PrintTo(const Ending& e, std::ostream* os) {
-  *os << e.name;
-}
 
 class EndOfInputTest : public testing::TestWithParam<std::tuple<Question, Ending>> {};
 
@@ -158,7 +149,7 @@ std::vector<Question> FirstQuestions() {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheFirstQuestion, ClosedInputTest, testing::ValuesIn(FirstQuestions()),
-                         QuestionName);
+                         test::CaseName());
 
 // An input that cannot be read is no end of input: the run says so on
 // standard error, having printed nothing after the prompt.
@@ -179,7 +170,7 @@ TEST_P(UnreadableInputTest, SaysItCannotReadTheInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheFirstQuestion, UnreadableInputTest,
-                         testing::ValuesIn(FirstQuestions()), QuestionName);
+                         testing::ValuesIn(FirstQuestions()), test::CaseName());
 
 // What reads nothing does not care that there is nothing to read.
 TEST(ClosedInput, ShowCodeReadsNothingAndEndsWithZero) {
@@ -200,7 +191,8 @@ TEST_P(LongLineTest, TenMegabytesStopWithIllegalFunctionCall) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEachQuestion, LongLineTest, testing::ValuesIn(kQuestions), QuestionName);
+INSTANTIATE_TEST_SUITE_P(AtEachQuestion, LongLineTest, testing::ValuesIn(kQuestions),
+                         test::CaseName());
 
 // What the run prints after a refused line at the question, then valid answers.
 std::string AfterRefusal(const Question& q, const std::string& line) {
@@ -268,7 +260,7 @@ TEST_P(RefusedLineTest, RandomStreamEndsInAResultOrAStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachQuestion, RefusedLineTest, testing::ValuesIn(kQuestions),
-                         QuestionName);
+                         test::CaseName());
 
 }  // namespace
 }  // namespace tessarin::test

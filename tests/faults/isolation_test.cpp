@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "run_program.h"
 #include "test_helpers.h"
 #include "transcript.h"
@@ -60,9 +61,7 @@ struct Path {
   int status;
 };
 
-void PrintTo(const Path& p, std::ostream* os) {
-  *os << p.name;
-}
+using test::PrintTo;
 
 // The system calls of a trace that start a process or change a file: any
 // execve but the first, a fork or clone, an open for writing or creating, and
@@ -133,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"EndOfInputInAFunction", {"/ENCODE"}, {kRightCode}, "", 1},
         {"NoOption", {}, {kRightCode}, "ff\n16\n10\n", 0},
     }),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 class MemcheckTest : public testing::TestWithParam<Path> {};
 
@@ -170,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"RestrictedFunction", {"/ENCODE"}, {kRightCode}, "\nhello world\n", 0},
         {"ErrorStop", {}, {}, "ff\n" + std::string(40000, '1') + "\n", 1},
     }),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 }  // namespace
 }  // namespace tessarin::test

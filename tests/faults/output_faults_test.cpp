@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "case_names.h"
 #include "faults.h"
 #include "test_helpers.h"
 
@@ -20,9 +21,7 @@ struct Path {
   std::string input;
 };
 
-void PrintTo(const Path& p, std::ostream* os) {
-  *os << p.name;
-}
+using test::PrintTo;
 
 class OutputFaultTest : public testing::TestWithParam<std::tuple<Path, OutputFault>> {};
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "run_program.h"
 #include "test_helpers.h"
 #include "tmux_session.h"
@@ -341,9 +342,7 @@ struct SignalCase {
   int number;
 };
 
-void PrintTo(const SignalCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class SignalTest : public testing::TestWithParam<SignalCase> {};
 
@@ -429,7 +428,7 @@ TEST_P(SignalTest, WhileTheOutputIsStoppedEnds) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
                          testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP},
                                          SignalCase{"Interrupt", SIGINT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // The output stopped while the editor holds the terminal in raw mode, where
 // Ctrl+S is a key like any other, so it is stopped as Ctrl+S would stop it

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "case_names.h"
+
 namespace tessarin {
 namespace {
 
@@ -28,6 +30,8 @@ struct SettingCase {
   std::string code;                    // the code in force when usable
   std::string problem;                 // empty: usable
 };
+
+using test::PrintTo;
 
 const std::string kUnusable = "TESSARIN_ACCESS_CODE is not a usable access code: ";
 
@@ -88,7 +92,7 @@ TEST_P(AccessCodeTest, IsTheSettingAsACodeLineOrTheDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, AccessCodeTest, testing::ValuesIn(kSettingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(CodesMatch, OnlyWhenEqual) {
   EXPECT_TRUE(CodesMatch("519067134", "519067134"));

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "case_names.h"
+
 namespace tessarin {
 namespace {
 
@@ -13,6 +15,8 @@ struct ItemCase {
   std::string line;
   std::optional<std::string> item;  // no value: "Redo from start"
 };
+
+using test::PrintTo;
 
 class ItemParserTest : public testing::TestWithParam<ItemCase> {};
 
@@ -41,10 +45,7 @@ const ItemCase kItemCases[] = {
     {"TabIsNotABlank", "\t12\t", "\t12\t"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Items, ItemParserTest, testing::ValuesIn(kItemCases),
-                         [](const testing::TestParamInfo<ItemCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Items, ItemParserTest, testing::ValuesIn(kItemCases), test::CaseName());
 
 }  // namespace
 }  // namespace tessarin

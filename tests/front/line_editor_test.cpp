@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "front/keys_posix.h"
 
 namespace tessarin {
@@ -181,6 +182,8 @@ struct DecodeCase {
   std::size_t length;
 };
 
+using test::PrintTo;
+
 class DecodeKeyTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeKeyTest, DecodesTheFirstKey) {
@@ -232,10 +235,7 @@ const DecodeCase kDecodeCases[] = {
     {"CutOffSequenceWaitsForMore", "\x1b[1;", Key::kUnknown, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, DecodeKeyTest, testing::ValuesIn(kDecodeCases),
-                         [](const testing::TestParamInfo<DecodeCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, DecodeKeyTest, testing::ValuesIn(kDecodeCases), test::CaseName());
 
 TEST(DecodeKeyTest, AfterTheWaitALoneEscClearsTheLine) {
   DecodedKey decoded = DecodeKey("\x1b", true);
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"NothingAtAll", 0, 80, 30, 0, 0, 0},
         {"Widened", 20, 30, 120, 101, 101, 1},
     }),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(RedrawLineTest, RedrawsFromTheLineStartAndPlacesTheCursor) {
   int cursor_row = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/stop.h"
+#include "case_names.h"
 
 namespace tessarin {
 namespace {
@@ -51,9 +52,7 @@ struct LinesCase {
   std::string_view stop;
 };
 
-void PrintTo(const LinesCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 // Reads lines until the stop; the lines read, then the stop's message.
 std::vector<std::string> ReadAll(ByteSource& source, std::string_view& stop) {
@@ -105,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"LongestLineAndCarriageReturnUnended", kLongest + "\r", {}, kIllegalFunctionCall},
         {"FarOverTheLimitUnended", std::string(100000, '7'), {}, kIllegalFunctionCall},
     }),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(LineSourceLimit, EndlessLineStopsSoonAfterTheLimit) {
   EndlessSource source;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/stop.h"
+#include "case_names.h"
 
 namespace tessarin {
 namespace {
@@ -21,6 +22,8 @@ struct ColorCase {
   int background;
   const char* sequence;
 };
+
+using test::PrintTo;
 
 class ColorSequenceTest : public testing::TestWithParam<ColorCase> {};
 
@@ -48,9 +51,7 @@ const ColorCase kColorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Palette, ColorSequenceTest, testing::ValuesIn(kColorCases),
-                         [](const testing::TestParamInfo<ColorCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         test::CaseName());
 
 struct FitCase {
   const char* name;
@@ -79,10 +80,7 @@ const FitCase kFitCases[] = {
     {"RedirectedColumnPastTheWidth", 1, 120, 80, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Columns, LineFitTest, testing::ValuesIn(kFitCases),
-                         [](const testing::TestParamInfo<FitCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Columns, LineFitTest, testing::ValuesIn(kFitCases), test::CaseName());
 
 class ScreenWriterTest : public testing::Test {
  protected:

@@ -28,7 +28,10 @@ compare() {
   local what=$1 first=$2 second=$3
   [[ -f $first && -f $second ]] || fail "no $what: $first, $second"
   if ! cmp "$first" "$second"; then
-    cmp -l "$first" "$second" | head -n 20
+    # (Into a file first: head would quit before cmp ends.)
+    cmp -l "$first" "$second" >"$scratch/differences" || true
+    echo "$(wc -l <"$scratch/differences") bytes differ, the first at:"
+    head -n 20 "$scratch/differences"
     fail "the two builds' $what differ"
   fi
   echo "$what: the same, $(wc -c <"$first") bytes ($(sha256sum "$first" | cut -c1-16))"

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "arith/radix.h"
+#include "case_names.h"
 
 namespace tessarin::oracle {
 
@@ -18,15 +18,7 @@ struct CutoffCase {
   RadixCutoffs cutoffs;
 };
 
-inline void PrintTo(const CutoffCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-// The name of a case in a table of tests (a TestParamInfo of CutoffCase).
-template <typename ParamInfo>
-std::string CutoffCaseName(const ParamInfo& info) {
-  return info.param.name;
-}
+using test::PrintTo;
 
 inline const std::vector<CutoffCase>& CutoffCases() {
   static const std::vector<CutoffCase> cases = {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "front/command_tail_windows.h"
 #include "front/console_screen_windows.h"
 #include "front/keys_windows.h"
@@ -20,6 +21,8 @@ struct TailCase {
   std::wstring line;
   std::wstring tail;
 };
+
+using test::PrintTo;
 
 class TailTest : public testing::TestWithParam<TailCase> {};
 
@@ -39,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, TailTest,
                              {"UnclosedQuote", L"\"tessarin /x", L""},
                              {"QuotesInTheTailStay", L"tessarin \"/ENCODE\"", L" \"/ENCODE\""},
                          }),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 struct KeyCase {
   std::string name;
@@ -107,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(KeyEvents, KeyTest,
                              {"ShiftAlone", VK_SHIFT, 0, SHIFT_PRESSED, std::nullopt},
                              {"CtrlAlone", VK_CONTROL, 0, kCtrl, std::nullopt},
                          }),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST(KeyTest, ReleaseIsNoKey) {
   KEY_EVENT_RECORD released = Pressed({"", 'A', L'a', 0, Key::kCharacter, 'a'});

@@ -10,13 +10,13 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
-#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/stop.h"
+#include "case_names.h"
 #include "oracle.h"
 
 namespace tessarin {
@@ -34,14 +34,7 @@ struct Case {
   DigitString want_remainder = {};  // DivideDigits only
 };
 
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
-
-// Test listings and failures show a case by its name, not its bytes.
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.name;
-}
+using test::PrintTo;
 
 // Every result variable starts with something else in it, so a routine that
 // appends to its result instead of writing it shows.
@@ -65,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Digits, StripZerosTable,
                              {"Zero", "0", "", "0"},
                              {"Digit", "7", "", "7"},
                          }),
-                         CaseName);
+                         test::CaseName());
 
 class AddDigitsTable : public testing::TestWithParam<Case> {};
 
@@ -97,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"LongRunOfNinesBothRows", Repeat('9', 3000), Repeat('9', 3000),
          "1" + Repeat('9', 2999) + "8"},
     }),
-    CaseName);
+    test::CaseName());
 
 class SubtractDigitsTable : public testing::TestWithParam<Case> {};
 
@@ -133,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Digits, SubtractDigitsTable,
                              {"LongEqualRunThenSmaller", Repeat('7', 3000) + "1",
                               Repeat('7', 3000) + "2", "-1"},
                          }),
-                         CaseName);
+                         test::CaseName());
 
 class MultiplyDigitsTable : public testing::TestWithParam<Case> {};
 
@@ -163,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Digits, MultiplyDigitsTable,
                              {"LongSquareOfNines", Repeat('9', 1000), Repeat('9', 1000),
                               Repeat('9', 999) + "8" + Repeat('0', 999) + "1"},
                          }),
-                         CaseName);
+                         test::CaseName());
 
 class PowerDigitsTable : public testing::TestWithParam<Case> {};
 
@@ -188,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Digits, PowerDigitsTable,
                              {"EmptyExponentMakesOnePass", "7", "", "7"},
                              {"OneToAHugePower", "1", Repeat('9', 40), "1"},
                          }),
-                         CaseName);
+                         test::CaseName());
 
 class DivideDigitsTable : public testing::TestWithParam<Case> {};
 
@@ -224,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Digits, DivideDigitsTable,
                              {"LongDivisor", Repeat('9', 300), Repeat('3', 150),
                               "3" + Repeat('0', 149) + "3", "0"},
                          }),
-                         CaseName);
+                         test::CaseName());
 
 // A result may be the same variable as an operand; the other operand keeps its
 // value.
