@@ -6,6 +6,7 @@
 // first; results may not overlap operands. Internal to src/arith.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -238,7 +239,8 @@ unsigned EvaluateToom4(const Word* x, std::size_t k, std::size_t s, const Toom4V
 
 // Toom-3's interpolation, which serves every product of five coefficients.
 // On entry r (4k + infWords words) holds v0 (2k words) at r and v(inf)
-// (infWords words) at r + 4k, and zeros between; v1, vm1 (the magnitude of
+// (infWords words) at r + 4k; the words between need not be cleared, being
+// written over. v1, vm1 (the magnitude of
 // v(-1), negative if said) and v2 are w = 2k + 2 words each, and are spent.
 // On return r is the product.
 void InterpolateToom3(Word* r, std::size_t k, std::size_t infWords, Word* v1, Word* vm1,
@@ -257,9 +259,22 @@ struct Toom4Products {
 };
 
 // Toom-4's interpolation. On entry r (2n words, n = 3k + s) holds v0 at r and
-// v(inf) (2s words) at r + 6k, and zeros between; the products are spent, and
+// v(inf) (2s words) at r + 6k, the words between being written over; the
+// products are spent, and
 // t is w words of scratch. On return r is the product.
 void InterpolateToom4(Word* r, std::size_t k, std::size_t s, const Toom4Products& v, Word* t);
+
+// Puts the even coefficients c2, c4, .. (2k + 2 words each, the true ones,
+// so natural) of a Toom product in place between c0 (the 2k words at r) and
+// the top coefficient (at r + 2k (evens.size() + 1)), r being rn words: their
+// low 2k words tile those words exactly and are copied over whatever is
+// there, and only their top two words are added. The odd ones, which
+// straddle them, are then added by AddMiddle.
+template <std::size_t N>
+void PlaceEvenCoefficients(Word* r, std::size_t rn, std::size_t k, const Word* const (&evens)[N]) {
+  for (std::size_t j = 0; j < N; ++j) std::copy(evens[j], evens[j] + 2 * k, r + 2 * (j + 1) * k);
+  for (std::size_t j = 0; j < N; ++j) AddMiddle(r, rn, 2 * (j + 2) * k, evens[j] + 2 * k, 2);
+}
 
 // x = x / d over n words for a d that divides both x and 2^64 - 1 (3, 5 and
 // 15 do): with m = (2^64 - 1) / d, x / d = x m / (2^64 - 1), and division by

@@ -1,8 +1,6 @@
 // Toom-3 squaring: one operand to evaluate at 0, 1, -1, 2 and infinity, five
 // squares of k + 1 words, and the interpolation of the product, every value
 // at -1 squared being non-negative.
-#include <algorithm>
-
 #include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
 
@@ -25,7 +23,6 @@ void SquareToom3(Word* r, const Word* a, std::size_t n, Word* work, const Engine
   SquareBalanced(v2, a2, e, scratch, cutoffs);
   SquareBalanced(r, a, k, scratch, cutoffs);                  // v0
   SquareBalanced(r + 4 * k, a + 2 * k, s, scratch, cutoffs);  // vinf
-  std::fill(r + 2 * k, r + 4 * k, Word{0});
   InterpolateToom3(r, k, 2 * s, v1, vm1, false, v2);
 }
 

@@ -1,7 +1,5 @@
 // Toom-4 squaring: one operand to evaluate at the seven points, seven squares
 // of k + 1 words, and Toom-4's interpolation with no negative values.
-#include <algorithm>
-
 #include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
 
@@ -27,7 +25,6 @@ void SquareToom4(Word* r, const Word* a, std::size_t n, Word* work, const Engine
   SquareBalanced(v.atHalf, x.atHalf, e, scratch, cutoffs);
   SquareBalanced(r, a, k, scratch, cutoffs);                  // v0
   SquareBalanced(r + 6 * k, a + 3 * k, s, scratch, cutoffs);  // vinf
-  std::fill(r + 2 * k, r + 6 * k, Word{0});
   InterpolateToom4(r, k, s, v, t);
 }
 

@@ -189,9 +189,10 @@ void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products
   const Word* c1 = minusD;
   const Word* c7 = q;
   const Word* c3 = minusF;
-  std::fill(r + 2 * k, r + 10 * k, Word{0});
-  const Word* middle[] = {c1, c2, c3, c4, c5, c6, c7, c8, c9};
-  for (std::size_t i = 0; i < 9; ++i) AddMiddle(r, rn, (i + 1) * k, middle[i], w);
+  const Word* evens[] = {c2, c4, c6, c8};
+  const Word* odds[] = {c1, c3, c5, c7, c9};
+  PlaceEvenCoefficients(r, rn, k, evens);
+  for (std::size_t i = 0; i < 5; ++i) AddMiddle(r, rn, (2 * i + 1) * k, odds[i], w);
 }
 
 }  // namespace tessarin::detail

@@ -54,9 +54,15 @@ void CombineAlternatePieces(Word* r, const Word* x, std::size_t k, std::size_t s
     r[firstSize] = MultiplyRow(r, x + first * k, firstSize, factors[0]);
   }
   std::fill(r + firstSize + 1, r + k + 1, Word{0});
+  // A factor of 1, as at the points 1 and -1, is a plain addition, cheaper
+  // than a multiply-add row.
   for (std::size_t j = 1; j < 3; ++j) {
     const std::size_t piece = first + 2 * j, m = size(piece);
-    AddCarry(r + m, k + 1 - m, AddMultiplyRow(r, x + piece * k, m, factors[j]));
+    if (factors[j] == 1) {
+      AddLonger(r, r, k + 1, x + piece * k, m);
+    } else {
+      AddCarry(r + m, k + 1 - m, AddMultiplyRow(r, x + piece * k, m, factors[j]));
+    }
   }
 }
 
@@ -83,11 +89,11 @@ bool EvaluateToom3(const Word* x, std::size_t k, std::size_t s, Word* at1, Word*
   sum[k] = AddLonger(sum, x0, k, x2, s);
   AddLonger(at1, sum, k + 1, x1, k);
   const bool negative = AbsoluteDifference(atMinus1, sum, k + 1, x1, k);
-  Widen(at2, k, x2, s);
-  ShiftLeftOne(at2, k + 1);  // 2 x2
-  AddLonger(at2, at2, k + 1, x1, k);
-  ShiftLeftOne(at2, k + 1);  // 4 x2 + 2 x1
-  AddLonger(at2, at2, k + 1, x0, k);
+  // x(2) = 2 (x(1) + x2) - x0, below 8 B: three passes where Horner's rule
+  // takes five.
+  AddLonger(at2, at1, k + 1, x2, s);
+  ShiftLeftOne(at2, k + 1);
+  SubtractLonger(at2, at2, k + 1, x0, k);
   return negative;
 }
 

@@ -64,8 +64,9 @@ void InterpolateToom3(Word* r, std::size_t k, std::size_t infWords, Word* v1, Wo
   SubtractLonger(v2, v2, w, vinf, infWords);  // c3
   SubtractLonger(v1, v1, w, vinf, infWords);  // c2
   SubtractWords(vm1, vm1, v2, w);             // c1
+  const Word* evens[] = {v1};
+  PlaceEvenCoefficients(r, rn, k, evens);
   AddMiddle(r, rn, k, vm1, w);
-  AddMiddle(r, rn, 2 * k, v1, w);
   AddMiddle(r, rn, 3 * k, v2, w);
 }
 
@@ -120,10 +121,10 @@ void InterpolateToom4(Word* r, std::size_t k, std::size_t s, const Toom4Products
   SubtractWords(half, half, c3, w);
   DivideExact<15>(half, w);  // c1
   DivideExact<3>(c3, w);     // c3
+  const Word* evens[] = {even1, even2};
+  PlaceEvenCoefficients(r, rn, k, evens);
   AddMiddle(r, rn, k, half, w);
-  AddMiddle(r, rn, 2 * k, even1, w);
   AddMiddle(r, rn, 3 * k, c3, w);
-  AddMiddle(r, rn, 4 * k, even2, w);
   AddMiddle(r, rn, 5 * k, odd2, w);
 }
 
