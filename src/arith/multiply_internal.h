@@ -279,7 +279,9 @@ void PlaceEvenCoefficients(Word* r, std::size_t rn, std::size_t k, const Word* c
 // x = x / d over n words for a d that divides both x and 2^64 - 1 (3, 5 and
 // 15 do): with m = (2^64 - 1) / d, x / d = x m / (2^64 - 1), and division by
 // 2^64 - 1 is a running subtraction. The products x[i] m stand off the chain,
-// so a word costs a multiplication's throughput, not its latency. Being
+// so a word costs a multiplication's throughput, not its latency, and the
+// chain itself is a subtraction and a subtraction with borrow, the borrow
+// taken from the first one's overflow rather than from a comparison. Being
 // worked from the low word up, it is exact mod 2^(64 n), so it serves values
 // in two's complement as well.
 template <Word d>
@@ -290,10 +292,10 @@ inline void DivideExact(Word* x, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const DoubleWord p = DoubleWord{x[i]} * kM;
     const Word low = static_cast<Word>(p), high = static_cast<Word>(p >> kWordBits);
-    const Word below = h < low ? 1 : 0;
-    h -= low;
-    x[i] = h;
-    h = h - high - below;
+    Word difference;
+    const Word below = __builtin_sub_overflow(h, low, &difference) ? 1 : 0;
+    x[i] = difference;
+    h = difference - high - below;
   }
 }
 
