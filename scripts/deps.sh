@@ -12,7 +12,8 @@
 #            is timed as it links in its start-up order); dpkg-source and m4
 #            to build GMP for this processor from Debian's source package
 #   fuzz     make fuzz and the sanitizer build: clang with its sanitizer and
-#            fuzzer runtime; clang-tidy, which checks the naming rules
+#            fuzzer runtime
+#   tidy     scripts/tidy.sh: clang-tidy, which checks the naming rules
 #   picture  make screenshot: an X server without a screen, xterm, xdotool,
 #            xwd, ImageMagick and a monospaced font
 #   cross    the checks on other processors: the cross compilers for aarch64,
@@ -90,6 +91,8 @@ group_fuzz=(
   "clang++ clang"
   "/usr/include/gmpxx.h libgmp-dev"
   "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a libclang-rt-dev"
+)
+group_tidy=(
   "clang-tidy clang-tidy"
 )
 group_picture=(
@@ -139,16 +142,16 @@ fail() {
 needs=()
 for group in "$@"; do
   case $group in
-    run | package | bench | fuzz | picture | cross | libcxx | windows)
+    run | package | bench | fuzz | tidy | picture | cross | libcxx | windows)
       name="group_$group[@]"
       needs+=("${!name}")
       ;;
     test) needs+=("${group_test[@]}" "${group_package[@]}") ;;
     ci)
       needs+=("${group_run[@]}" "${group_test[@]}" "${group_package[@]}" "${group_bench[@]}" "${group_fuzz[@]}"
-        "${group_picture[@]}" "${group_cross[@]}" "${group_libcxx[@]}" "${group_windows[@]}")
+        "${group_tidy[@]}" "${group_picture[@]}" "${group_cross[@]}" "${group_libcxx[@]}" "${group_windows[@]}")
       ;;
-    *) fail "unknown group '$group' (run, test, package, bench, fuzz, picture, cross, libcxx, windows or ci)" ;;
+    *) fail "unknown group '$group' (run, test, package, bench, fuzz, tidy, picture, cross, libcxx, windows or ci)" ;;
   esac
 done
 # Every step builds the program.
