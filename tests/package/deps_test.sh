@@ -19,7 +19,7 @@ cases=(
   "user-without-sudo|run|1000|apt-get|-|1|missing g++ cmake, and installing them needs root, which neither this user nor sudo gives: run 'scripts/deps.sh run' as root, or set NO_DEPS=1 to skip this step.|-"
   "no-apt-get|run|0|-|-|1|missing g++ cmake, and there is no apt-get here: install them with this system's package manager, or set NO_DEPS=1 to skip this step.|-"
   "skipped|run|1000|-|1|0|-|-"
-  "fuzz-brings-clang|fuzz|0|c++ cmake apt-get|-|0|Installing the packages that this step needs: clang clang-tidy|apt-get update -qq;apt-get install -y -qq clang clang-tidy"
+  "fuzz-brings-clang|fuzz|0|c++ cmake apt-get|-|0|Installing the packages that this step needs: clang|apt-get update -qq;apt-get install -y -qq clang"
 )
 
 for entry in "${cases[@]}"; do
