@@ -46,14 +46,10 @@ Residues Expected(const std::string& text, unsigned base) {
   mpz_init(prime);
   if (!text.empty()) mpz_set_str(value, text.c_str(), static_cast<int>(base));
   Residues residues;
-  mpz_set_ui(prime, 1);
-  mpz_mul_2exp(prime, prime, 61);
-  mpz_sub_ui(prime, prime, 31);
-  residues.first = Residue(value, prime);
-  mpz_set_ui(prime, 1);
-  mpz_mul_2exp(prime, prime, 61);
-  mpz_sub_ui(prime, prime, 45);
-  residues.second = Residue(value, prime);
+  for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
+    mpz_import(prime, 1, -1, sizeof kCheckPrimes[k], 0, 0, &kCheckPrimes[k]);
+    residues.values[k] = Residue(value, prime);
+  }
   mpz_clear(prime);
   mpz_clear(value);
   return residues;
