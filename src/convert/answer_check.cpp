@@ -14,6 +14,7 @@
 // too, eight fours a step in each prime.
 #include "convert/answer_check.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -40,7 +41,7 @@ static_assert(PrimesFit());
 struct Plan {
   std::uint64_t b1 = 0, b2 = 0;  // base, base^2
   std::array<std::uint64_t, kVectorsPerBlock * kWeightsPerVector> weights{};
-  std::array<std::uint64_t, 4> blockPower{};
+  std::array<std::array<std::uint64_t, 4>, 5> blockPowers{};  // [i][k]: base^(256 i)
 };
 
 constexpr Plan MakePlan(unsigned base) {
@@ -58,7 +59,10 @@ constexpr Plan MakePlan(unsigned base) {
       plan.weights[kWeightsPerVector * v + 8 * k + 4 * e + j] = weight;
       weight = weight * b4 % q;
     }
-    plan.blockPower[k] = weight;  // base^(4 kFours)
+    plan.blockPowers[0][k] = 1;
+    for (std::size_t i = 1; i < plan.blockPowers.size(); ++i) {
+      plan.blockPowers[i][k] = plan.blockPowers[i - 1][k] * weight % q;  // weight: base^256
+    }
   }
   return plan;
 }
@@ -67,6 +71,23 @@ constexpr std::array<Plan, 37> kPlans = [] {
   std::array<Plan, 37> plans{};
   for (unsigned base = 2; base <= 36; ++base) plans[base] = MakePlan(base);
   return plans;
+}();
+
+// The weights of a block's sixteens of binary digits, in the layout of
+// SumBinaryByVectors.
+constexpr std::array<std::uint64_t, 2 * kWeightsPerVector> kBinaryWeights = [] {
+  std::array<std::uint64_t, 2 * kWeightsPerVector> weights{};
+  for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
+    for (std::size_t g = 0; g < 2; ++g) {
+      for (std::size_t lane = 0; lane < 8; ++lane) {
+        const std::size_t sixteen = 2 * (4 * g + lane % 4) + lane / 4;  // 0 to 15
+        std::uint64_t weight = 1;
+        for (std::size_t i = sixteen; i < 15; ++i) weight = (weight << 16) % kCheckPrimes[k];
+        weights[kWeightsPerVector * g + 8 * k + 4 * (lane % 2) + lane / 2] = weight;
+      }
+    }
+  }
+  return weights;
 }();
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -103,62 +124,96 @@ constexpr std::uint64_t FoursOfEight(std::uint64_t v, const Plan& plan) {
   return (v & 0x0000FFFF0000FFFFu) * plan.b2 + ((v >> 16) & 0x0000FFFF0000FFFFu);
 }
 
-// SumFoursByVectors in words: vectors of 32 symbols, weights from the
-// vector's own.
+// SumFoursByVectors in words: blocks runs of vectors of 32 symbols, weights
+// from each vector's own.
 template <bool kStrict>
-std::uint64_t SumFoursByWords(const char* p, std::size_t vectors, const Plan& plan,
-                              const std::uint64_t* weights, std::uint64_t* sums) {
+std::uint64_t SumFoursByWords(const char* p, std::size_t blocks, std::size_t vectors,
+                              const Plan& plan, const std::uint64_t* weights, std::uint64_t* sums) {
   std::uint64_t bad = 0;
-  std::uint64_t s[4] = {0, 0, 0, 0};
-  for (std::size_t i = 0; i < 4 * vectors; ++i) {  // eights
-    const std::uint64_t chars = LoadEight(p + 8 * i);
-    const std::uint64_t values = ByteValues(chars);
-    if constexpr (kStrict) bad |= BadBytes(chars, values, static_cast<unsigned>(plan.b1));
-    const std::uint64_t both = FoursOfEight(values, plan);
-    // The eight's fours are 2 j and 2 j + 1 of its vector's eight fours.
-    const std::uint64_t* w = weights + kWeightsPerVector * (i / 4) + i % 4;
-    for (std::size_t k = 0; k < 4; ++k) {
-      s[k] += (both & 0xFFFFFFFFu) * w[8 * k] + (both >> 32) * w[8 * k + 4];
+  for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
+    std::uint64_t s[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < 4 * vectors; ++i) {  // eights
+      const std::uint64_t chars = LoadEight(p + 8 * i);
+      const std::uint64_t values = ByteValues(chars);
+      if constexpr (kStrict) bad |= BadBytes(chars, values, static_cast<unsigned>(plan.b1));
+      const std::uint64_t both = FoursOfEight(values, plan);
+      // The eight's fours are 2 j and 2 j + 1 of its vector's eight fours.
+      const std::uint64_t* w = weights + kWeightsPerVector * (i / 4) + i % 4;
+      for (std::size_t k = 0; k < 4; ++k) {
+        s[k] += (both & 0xFFFFFFFFu) * w[8 * k] + (both >> 32) * w[8 * k + 4];
+      }
     }
+    for (std::size_t k = 0; k < 4; ++k) sums[k] = s[k];
   }
-  for (std::size_t k = 0; k < 4; ++k) sums[k] = s[k];
   return bad;
 }
 
-// Horner's rule over the blocks of symbols (no blanks). False when kStrict
-// and a byte is refused.
+// Horner's rule over count blocks' sums after the residue r in the k-th
+// prime (a constant, so that each remainder is a product and shifts): four
+// blocks a step, the first three's sums reduced and times base^(256 i)
+// beside the chain (below 3 2^62 + 2^58 with the fourth's), so that one
+// product and one remainder lie on the chain from step to step.
+template <std::size_t k>
+std::uint64_t Horner(const std::uint64_t* sums, std::size_t count, const Plan& plan,
+                     std::uint64_t r) {
+  constexpr std::uint64_t q = kCheckPrimes[k];
+  const auto& power = plan.blockPowers;
+  std::size_t b = 0;
+  for (; b + 4 <= count; b += 4) {
+    const std::uint64_t* s = sums + 4 * b + k;
+    const std::uint64_t own =
+        (s[0] % q) * power[3][k] + (s[4] % q) * power[2][k] + (s[8] % q) * power[1][k] + s[12];
+    r = (r * power[4][k] + own % q) % q;
+  }
+  for (; b < count; ++b) r = (r * power[1][k] + sums[4 * b + k]) % q;
+  return r;
+}
+
+// The residues of text's symbols (no blanks). False when kStrict and a byte
+// is refused.
 template <bool kStrict>
 bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Residues& residues) {
   static const bool vectors = HasFoursByVectors();
   const bool byVectors = vectors && reader == SymbolReader::kFastest;
   const Plan& plan = kPlans[base];
-  const auto sum = [&](const char* p, std::size_t count, const std::uint64_t* weights,
-                       std::uint64_t* sums) {
-    return byVectors ? SumFoursByVectors(p, count, base, kStrict, weights, sums)
-                     : SumFoursByWords<kStrict>(p, count, plan, weights, sums);
+  // Binary digits by vectors go in groups of four vectors, sixteen digits a
+  // lane; any other text a vector at a time.
+  const bool binary = byVectors && base == 2;
+  const std::size_t step = binary ? 128 : 32;
+  const std::uint64_t* const weights = binary ? kBinaryWeights.data() : plan.weights.data();
+  // blocks runs of steps from p, their weights from the first's.
+  const auto sum = [&](const char* p, std::size_t blocks, std::size_t steps,
+                       const std::uint64_t* from, std::uint64_t* sums) {
+    if (binary) return SumBinaryByVectors(p, blocks, steps, kStrict, from, sums);
+    return byVectors ? SumFoursByVectors(p, blocks, steps, base, kStrict, from, sums)
+                     : SumFoursByWords<kStrict>(p, blocks, steps, plan, from, sums);
   };
+  const std::size_t stepsPerBlock = kBlockSymbols / step;
   std::uint64_t bad = 0;
   std::array<std::uint64_t, 4>& r = residues.values;
   r = {};
-  std::uint64_t sums[4];
-  // The first block is the short one: its symbols after up to 31 '0's, in
-  // the block's last vectors.
+  constexpr std::size_t kBatch = 16;  // blocks
+  std::uint64_t sums[4 * kBatch];
+  // The first block is the short one: its symbols after fewer '0's than a
+  // step, in the block's last steps.
   const std::size_t head = text.size() % kBlockSymbols;
   if (head != 0) {
-    const std::size_t count = (head + 31) / 32;
+    const std::size_t count = (head + step - 1) / step;
     char padded[kBlockSymbols];
-    std::memset(padded, '0', 32 * count - head);
-    std::memcpy(padded + (32 * count - head), text.data(), head);
-    const std::uint64_t* weights =
-        plan.weights.data() + kWeightsPerVector * (kVectorsPerBlock - count);
-    bad |= sum(padded, count, weights, sums);
-    for (std::size_t k = 0; k < 4; ++k) r[k] = sums[k] % kCheckPrimes[k];
+    std::memset(padded, '0', step * count - head);
+    std::memcpy(padded + (step * count - head), text.data(), head);
+    bad |= sum(padded, 1, count, weights + kWeightsPerVector * (stepsPerBlock - count), sums);
+    r = {sums[0] % kCheckPrimes[0], sums[1] % kCheckPrimes[1], sums[2] % kCheckPrimes[2],
+         sums[3] % kCheckPrimes[3]};
   }
-  for (const char* p = text.data() + head; p != text.data() + text.size(); p += kBlockSymbols) {
-    bad |= sum(p, kVectorsPerBlock, plan.weights.data(), sums);
-    for (std::size_t k = 0; k < 4; ++k) {
-      r[k] = (r[k] * plan.blockPower[k] + sums[k]) % kCheckPrimes[k];
-    }
+  const char* p = text.data() + head;
+  for (std::size_t left = text.size() / kBlockSymbols; left != 0;) {
+    const std::size_t count = std::min(left, kBatch);
+    bad |= sum(p, count, stepsPerBlock, weights, sums);
+    r = {Horner<0>(sums, count, plan, r[0]), Horner<1>(sums, count, plan, r[1]),
+         Horner<2>(sums, count, plan, r[2]), Horner<3>(sums, count, plan, r[3])};
+    p += kBlockSymbols * count;
+    left -= count;
   }
   return bad == 0;
 }

@@ -24,8 +24,8 @@ struct FailedCheck {};
 // The four primes, each below 2^31 so that a symbol group's value times a
 // residue stays well inside a word.
 inline constexpr std::array<std::uint64_t, 4> kCheckPrimes = {
-    (std::uint64_t{1} << 31) - 69, (std::uint64_t{1} << 31) - 525,
-    (std::uint64_t{1} << 31) - 885, (std::uint64_t{1} << 31) - 2085};
+    (std::uint64_t{1} << 31) - 69, (std::uint64_t{1} << 31) - 525, (std::uint64_t{1} << 31) - 885,
+    (std::uint64_t{1} << 31) - 2085};
 
 // A text's value modulo each prime.
 struct Residues {

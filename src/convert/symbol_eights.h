@@ -17,12 +17,23 @@ inline constexpr std::size_t kWeightsPerVector = 32;
 // Whether SumFoursByVectors can run on this processor.
 bool HasFoursByVectors();
 
-// sums[k] = the sum, over the fours of the symbols p[0..32 vectors), of each
+// For each of blocks runs of 32 vectors symbols from p, b the run's place:
+// sums[4 b + k] = the sum, over the fours of the run's symbols, of each
 // four's value in base (2 to 36) times its weight modulo the k-th prime, the
-// weights starting at weights (vectors up to 8); each symbol a digit or
-// either case of letter. When strict, returns nonzero if any byte is not the
-// upper-case symbol of a value below base, and 0 otherwise; else returns 0.
-std::uint64_t SumFoursByVectors(const char* p, std::size_t vectors, unsigned base, bool strict,
-                                const std::uint64_t* weights, std::uint64_t* sums);
+// weights starting at weights for each run (vectors up to 8); each symbol a
+// digit or either case of letter. When strict, returns nonzero if any byte
+// is not the upper-case symbol of a value below base, and 0 otherwise; else
+// returns 0.
+std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks, std::size_t vectors,
+                                unsigned base, bool strict, const std::uint64_t* weights,
+                                std::uint64_t* sums);
+
+// SumFoursByVectors for binary digits, runs of groups of 128 symbols (groups
+// up to 2), sixteen digits a lane: weights[32 g + 8 k + 4 e + j] is the weight
+// modulo the k-th prime of the sixteen digits at 128 g + 16 h + 32 v, for
+// v = (2 j + e) % 4 and h = (2 j + e) / 4. When strict, nonzero if any byte
+// is neither '0' nor '1'.
+std::uint64_t SumBinaryByVectors(const char* p, std::size_t blocks, std::size_t groups, bool strict,
+                                 const std::uint64_t* weights, std::uint64_t* sums);
 
 }  // namespace tessarin

@@ -15,7 +15,7 @@ namespace {
 
 // One prime's products of the fours by their weights, even lanes and odd.
 __attribute__((target("avx2"))) inline __m256i Products(__m256i even, __m256i odd,
-                                                       const __m256i* w) {
+                                                        const __m256i* w) {
   return _mm256_add_epi64(_mm256_mul_epu32(even, _mm256_loadu_si256(w)),
                           _mm256_mul_epu32(odd, _mm256_loadu_si256(w + 1)));
 }
@@ -33,9 +33,9 @@ bool HasFoursByVectors() {
   return __builtin_cpu_supports("avx2");
 }
 
-__attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p,
-                                                                std::size_t vectors,
-                                                                unsigned base, bool strict,
+__attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks,
+                                                                std::size_t vectors, unsigned base,
+                                                                bool strict,
                                                                 const std::uint64_t* weights,
                                                                 std::uint64_t* sums) {
   const auto b = static_cast<int>(base);
@@ -49,36 +49,88 @@ __attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p,
   const __m256i pairs = _mm256_set1_epi16(static_cast<short>((1 << 8) | b));
   const __m256i fours = _mm256_set1_epi32((1 << 16) | (b * b));
   __m256i good = _mm256_set1_epi8(-1);
-  __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
-  for (std::size_t i = 0; i < vectors; ++i) {
-    const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-    const __m256i letters = _mm256_cmpeq_epi8(_mm256_and_si256(chars, bit6), bit6);
-    const __m256i values = _mm256_add_epi8(
-        _mm256_and_si256(chars, low4),
-        _mm256_and_si256(_mm256_add_epi8(_mm256_and_si256(chars, bit4), nine), letters));
-    if (strict) {
-      // Values are at most 40, so the signed compares hold.
-      const __m256i above9 = _mm256_cmpgt_epi8(values, nine);
-      const __m256i symbols =
-          _mm256_add_epi8(_mm256_add_epi8(values, digitZero), _mm256_and_si256(above9, letterStep));
-      good = _mm256_and_si256(good, _mm256_and_si256(_mm256_cmpeq_epi8(symbols, chars),
-                                                     _mm256_cmpgt_epi8(limit, values)));
+  for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
+    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
+    for (std::size_t i = 0; i < vectors; ++i) {
+      const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+      const __m256i letters = _mm256_cmpeq_epi8(_mm256_and_si256(chars, bit6), bit6);
+      const __m256i values = _mm256_add_epi8(
+          _mm256_and_si256(chars, low4),
+          _mm256_and_si256(_mm256_add_epi8(_mm256_and_si256(chars, bit4), nine), letters));
+      if (strict) {
+        // Values are at most 40, so the signed compares hold.
+        const __m256i above9 = _mm256_cmpgt_epi8(values, nine);
+        const __m256i symbols = _mm256_add_epi8(_mm256_add_epi8(values, digitZero),
+                                                _mm256_and_si256(above9, letterStep));
+        good = _mm256_and_si256(good, _mm256_and_si256(_mm256_cmpeq_epi8(symbols, chars),
+                                                       _mm256_cmpgt_epi8(limit, values)));
+      }
+      // Pairs below 2^11, fours below 2^21; a four times a weight below 2^31
+      // is below 2^52, and eight vectors add sixteen of them to a lane.
+      const __m256i even = _mm256_madd_epi16(_mm256_maddubs_epi16(values, pairs), fours);
+      const __m256i odd = _mm256_srli_epi64(even, 32);
+      const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * i);
+      s0 = _mm256_add_epi64(s0, Products(even, odd, w));
+      s1 = _mm256_add_epi64(s1, Products(even, odd, w + 2));
+      s2 = _mm256_add_epi64(s2, Products(even, odd, w + 4));
+      s3 = _mm256_add_epi64(s3, Products(even, odd, w + 6));
     }
-    // Pairs below 2^11, fours below 2^21; a four times a weight below 2^31
-    // is below 2^52, and eight vectors add sixteen of them to a lane.
-    const __m256i even = _mm256_madd_epi16(_mm256_maddubs_epi16(values, pairs), fours);
-    const __m256i odd = _mm256_srli_epi64(even, 32);
-    const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * i);
-    s0 = _mm256_add_epi64(s0, Products(even, odd, w));
-    s1 = _mm256_add_epi64(s1, Products(even, odd, w + 2));
-    s2 = _mm256_add_epi64(s2, Products(even, odd, w + 4));
-    s3 = _mm256_add_epi64(s3, Products(even, odd, w + 6));
+    sums[0] = Total(s0);
+    sums[1] = Total(s1);
+    sums[2] = Total(s2);
+    sums[3] = Total(s3);
   }
-  sums[0] = Total(s0);
-  sums[1] = Total(s1);
-  sums[2] = Total(s2);
-  sums[3] = Total(s3);
   return static_cast<std::uint32_t>(~_mm256_movemask_epi8(good));
+}
+
+namespace {
+
+// Each 32-bit lane's four symbols of binary digits as their value: each
+// byte less '0', which seen gathers, then put in its lane's place by
+// vpmaddubsw and vpmaddwd. A byte other than '0' or '1' leaves a bit other
+// than the lowest in seen.
+__attribute__((target("avx2"))) inline __m256i BinaryFours(const char* at, __m256i& seen) {
+  const __m256i bits = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                                        _mm256_set1_epi8('0'));
+  seen = _mm256_or_si256(seen, bits);
+  return _mm256_madd_epi16(_mm256_maddubs_epi16(bits, _mm256_set1_epi16(0x0102)),
+                           _mm256_set1_epi32(0x00010004));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::uint64_t SumBinaryByVectors(const char* p, std::size_t blocks,
+                                                                 std::size_t groups, bool strict,
+                                                                 const std::uint64_t* weights,
+                                                                 std::uint64_t* sums) {
+  __m256i seen = _mm256_setzero_si256();
+  const __m256i eights = _mm256_set1_epi32(0x00010010);
+  const __m256i sixteens = _mm256_set1_epi32(0x00010100);
+  for (std::size_t block = 0; block < blocks; ++block, p += 128 * groups, sums += 4) {
+    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
+    for (std::size_t g = 0; g < groups; ++g) {
+      const char* at = p + 128 * g;
+      // Fours to eights to sixteens, two vectors' lanes packed into one at
+      // each step: the lanes' order is the one that symbol_eights.h states.
+      const __m256i ab = _mm256_madd_epi16(
+          _mm256_packus_epi32(BinaryFours(at, seen), BinaryFours(at + 32, seen)), eights);
+      const __m256i cd = _mm256_madd_epi16(
+          _mm256_packus_epi32(BinaryFours(at + 64, seen), BinaryFours(at + 96, seen)), eights);
+      const __m256i even = _mm256_madd_epi16(_mm256_packus_epi32(ab, cd), sixteens);
+      const __m256i odd = _mm256_srli_epi64(even, 32);
+      const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * g);
+      s0 = _mm256_add_epi64(s0, Products(even, odd, w));
+      s1 = _mm256_add_epi64(s1, Products(even, odd, w + 2));
+      s2 = _mm256_add_epi64(s2, Products(even, odd, w + 4));
+      s3 = _mm256_add_epi64(s3, Products(even, odd, w + 6));
+    }
+    sums[0] = Total(s0);
+    sums[1] = Total(s1);
+    sums[2] = Total(s2);
+    sums[3] = Total(s3);
+  }
+  if (!strict) return 0;
+  return _mm256_testz_si256(seen, _mm256_set1_epi8(static_cast<char>(0xFE))) ? 0 : 1;
 }
 
 }  // namespace tessarin
