@@ -209,8 +209,9 @@ def paired_in_process(benches, args, failures):
     print()
 
 
-def in_process(bench, repetitions, min_time, failures):
-    """The Google Benchmark rows, interleaved, as ratios of ours to GMP's."""
+def in_process(bench, repetitions, min_time, failures, judge_allocations=True):
+    """The Google Benchmark rows, interleaved, as ratios of ours to GMP's; the
+    allocations per conversion are ours, the same against either peer."""
     done = subprocess.run([bench, f"--benchmark_repetitions={repetitions}",
                            "--benchmark_enable_random_interleaving=true",
                            f"--benchmark_min_time={min_time}",
@@ -239,7 +240,7 @@ def in_process(bench, repetitions, min_time, failures):
             print(f"{phase:5} {name:4} | {statistics.median(rows[ours]):9.1f} "
                   f"{statistics.median(rows[gmp]):9.1f} | {ratio:5.2f} {low:5.2f}-{high:5.2f} | "
                   f"{allocs:6.0f} {kib:7.1f} | {gmp_allocs:10.0f} {gmp_kib:6.1f}")
-            if phase == "whole" and allocs > ALLOCATIONS_TARGET:
+            if judge_allocations and phase == "whole" and allocs > ALLOCATIONS_TARGET:
                 failures.append(f"{name} in process: {allocs:.0f} allocations, "
                                 f"target {ALLOCATIONS_TARGET}")
     print()
@@ -327,9 +328,9 @@ def main():
     if benches:
         paired_in_process(benches, args, failures)
         if args.repetitions:
-            for peer, bench in benches.items():
+            for index, (peer, bench) in enumerate(benches.items()):
                 print(f"In process, Google Benchmark rows against {peer} GMP")
-                in_process(bench, args.repetitions, args.min_time, failures)
+                in_process(bench, args.repetitions, args.min_time, failures, index == 0)
     bc = shutil.which("bc")
     bc_env = dict(os.environ, BC_LINE_LENGTH="0")
     selected = set(args.cases.split(","))

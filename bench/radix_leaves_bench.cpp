@@ -37,5 +37,24 @@ void WriteLeaves(benchmark::State& state) {
 }
 BENCHMARK(WriteLeaves)->Arg(3)->Arg(7)->Arg(10)->Arg(36);
 
+// Reading a leaf of the longest length the conversion reads word by word (600
+// digits by default), and of a short number's 255.
+void ReadLeaf(benchmark::State& state) {
+  const auto base = static_cast<unsigned>(state.range(0));
+  const auto n = static_cast<std::size_t>(state.range(1));
+  std::mt19937_64 random(base);
+  std::vector<DigitValue> digits(n);
+  for (DigitValue& d : digits) d = static_cast<DigitValue>(random() % base);
+  const auto k = static_cast<std::size_t>(detail::DigitsPerWord(base));
+  std::vector<Word> words((n + k - 1) / k + 1);
+  for (auto _ : state) {
+    detail::ReadLeaf(digits.data(), n, base, words.data());
+    benchmark::DoNotOptimize(words.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+BENCHMARK(ReadLeaf)->Args({10, 600})->Args({36, 600})->Args({36, 255});
+
 }  // namespace
 }  // namespace tessarin

@@ -49,19 +49,19 @@ bool LeafFractions::Ready(std::size_t width) {
 
 void LeafFractions::Write(const Natural& y, std::size_t width, DigitValue* out) {
   const std::size_t groups = width / k_;
-  CheckStep(static_cast<int>(width), static_cast<int>(groups * k_));  // whole groups
+  CheckHolds(groups * k_ == width);  // whole groups
   const Power& power = PowerFor(width);
-  CheckStep(2, static_cast<int>(power.uses));  // the reciprocal is made
+  CheckHolds(power.uses >= 2);  // the reciprocal is made
   const std::size_t m = power.words, words = m + 1;
   Multiply(y, power.reciprocal, product_, cutoffs_);
   fraction_.assign(words, 0);
   if (product_.words.size() > m) {
     const std::size_t high = product_.words.size() - m;
-    CheckStep(static_cast<int>(high), static_cast<int>(words));
+    CheckBound(high, words);
     std::copy(product_.words.begin() + static_cast<std::ptrdiff_t>(m), product_.words.end(),
               fraction_.begin());
   }
-  CheckStep(static_cast<int>(AddCarry(fraction_.data(), words, 2)), 0);
+  CheckHolds(AddCarry(fraction_.data(), words, 2) == 0);
   groups_.resize(groups);
   for (std::size_t j = groups; j-- > 0;) {
     groups_[j] = MultiplyRow(fraction_.data(), fraction_.data(), words, group_);

@@ -65,15 +65,20 @@ template <unsigned B>
 void ReadWords(const DigitValue* d, std::size_t n, Word* w) {
   constexpr std::size_t k = kPerWord<B>;
   constexpr Word kBig = PowerOf(B, static_cast<int>(k));
+  // base^n <= (base^k)^ceil(n / k): the value takes at most the groups' words.
+  const std::size_t words = (n + k - 1) / k + 1;
   std::size_t size = 0;
   const std::size_t first = n == 0 ? 0 : n % k == 0 ? k : n % k;
   if (first) w[size++] = GroupValue<B>(d, first);
   for (std::size_t at = first; at < n; at += k) {
     Word top = MultiplyRow(w, w, size, kBig);
     top += AddCarry(w, size, FullGroupValue<B>(d + at));  // below base^k: no carry out
-    if (top) w[size++] = top;
+    if (top) {
+      CheckIndex(size, words);
+      w[size++] = top;
+    }
   }
-  std::fill(w + size, w + (n + k - 1) / k + 1, Word{0});
+  std::fill(w + size, w + words, Word{0});
 }
 
 using WordsReader = void (*)(const DigitValue*, std::size_t, Word*);
@@ -88,8 +93,7 @@ constexpr auto kReaders = MakeReaders(std::make_index_sequence<37>{});
 }  // namespace
 
 void ReadLeaf(const DigitValue* digits, std::size_t n, unsigned base, Word* w) {
-  CheckStep(static_cast<int>(base), 36);
-  CheckStep(2, static_cast<int>(base));
+  CheckHolds(base >= 2 && base <= 36);
   kReaders[base](digits, n, w);
 }
 

@@ -158,8 +158,7 @@ constexpr auto kWriters = MakeWriters(std::make_index_sequence<37>{});
 
 // The k digits of w in a buffer of their own; returns k.
 int WriteWordAside(Word w, unsigned base, std::array<DigitValue, kWordBits>& digits) {
-  CheckStep(static_cast<int>(base), 36);
-  CheckStep(2, static_cast<int>(base));
+  CheckHolds(base >= 2 && base <= 36);
   kWriters[base](&w, 1, digits.data());
   return DigitsPerWord(base);
 }
@@ -171,17 +170,16 @@ int DigitsPerWord(unsigned base) {
 }
 
 void WriteLeaves(const Word* groups, std::size_t n, unsigned base, DigitValue* out) {
-  CheckStep(static_cast<int>(base), 36);
-  CheckStep(2, static_cast<int>(base));
+  CheckHolds(base >= 2 && base <= 36);
   kWriters[base](groups, n, out);
 }
 
 void WriteLeaf(Word w, unsigned base, int count, DigitValue* out) {
   std::array<DigitValue, kWordBits> digits{};
   const int k = WriteWordAside(w, base, digits);
-  CheckStep(count, k);
+  CheckHolds(count >= 1 && count <= k);
   // The digits left out must be zeros: w below base^count.
-  for (int i = 0; i < k - count; ++i) CheckStep(digits[static_cast<std::size_t>(i)], 0);
+  for (int i = 0; i < k - count; ++i) CheckHolds(digits[static_cast<std::size_t>(i)] == 0);
   std::memcpy(out, digits.data() + (k - count), static_cast<std::size_t>(count));
 }
 
