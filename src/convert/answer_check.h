@@ -2,12 +2,13 @@
 // independent of the word engine: the number read and the answer written are
 // each reduced straight from their symbols modulo four fixed primes, and the
 // residues compared. A wrong answer passes only if the error is a multiple of
-// all four, whose product is above 2^123: about one chance in 2^123 for an
-// error that bears no relation to them. Each prime q is safe (q = 2 r + 1,
-// r prime), so a base's powers modulo q repeat only after r or 2 r steps,
-// both above 2^29, unless base^2 is 1 modulo q, which no base from 2 to 36
-// is: a block of digits moved by any distance that a text can hold changes
-// every residue (a script outside the program checked the primes).
+// all four, whose product is just under 2^124: about one chance in 2^124 for
+// an error that bears no relation to them (two primes near 2^61 gave 2^122).
+// Each prime q is safe (q = 2 r + 1, r prime, r near 2^30), so a base's
+// powers modulo q repeat only after r or 2 r steps, unless base^2 is 1
+// modulo q, which no base from 2 to 36 is: a block of digits moved by any
+// distance that a text can hold changes every residue. (A script outside the
+// program checked the primes, r and the powers.)
 #pragma once
 
 #include <array>
