@@ -41,6 +41,8 @@ static_assert(PrimesFit());
 struct Plan {
   std::uint64_t b1 = 0, b2 = 0;  // base, base^2
   std::array<std::uint64_t, kVectorsPerBlock * kWeightsPerVector> weights{};
+  // For bases up to 10 by vectors, the weights of a block's eights.
+  std::array<std::uint64_t, kVectorsPerBlock * kEightWeightsPerVector> eightWeights{};
   std::array<std::array<std::uint64_t, 4>, 5> blockPowers{};  // [i][k]: base^(256 i)
 };
 
@@ -58,6 +60,12 @@ constexpr Plan MakePlan(unsigned base) {
       const std::size_t v = four / 8, e = four % 2, j = four % 8 / 2;
       plan.weights[kWeightsPerVector * v + 8 * k + 4 * e + j] = weight;
       weight = weight * b4 % q;
+    }
+    std::uint64_t eightWeight = 1;
+    for (std::size_t back = 0; back < kFours / 2; ++back) {
+      const std::size_t eight = kFours / 2 - 1 - back;
+      plan.eightWeights[kEightWeightsPerVector * (eight / 4) + 4 * k + eight % 4] = eightWeight;
+      eightWeight = eightWeight * b4 % q * b4 % q;
     }
     plan.blockPowers[0][k] = 1;
     for (std::size_t i = 1; i < plan.blockPowers.size(); ++i) {
@@ -162,7 +170,7 @@ std::uint64_t Horner(const std::uint64_t* sums, std::size_t count, const Plan& p
   for (; b + 4 <= count; b += 4) {
     const std::uint64_t* s = sums + 4 * b + k;
     const std::uint64_t own =
-        (s[0] % q) * power[3][k] + (s[4] % q) * power[2][k] + (s[8] % q) * power[1][k] + s[12];
+        (s[0] % q) * power[3][k] + (s[4] % q) * power[2][k] + (s[8] % q) * power[1][k] + s[12] % q;
     r = (r * power[4][k] + own % q) % q;
   }
   for (; b < count; ++b) r = (r * power[1][k] + sums[4 * b + k]) % q;
@@ -177,14 +185,20 @@ bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Re
   const bool byVectors = vectors && reader == SymbolReader::kFastest;
   const Plan& plan = kPlans[base];
   // Binary digits by vectors go in groups of four vectors, sixteen digits a
-  // lane; any other text a vector at a time.
+  // lane; any other text a vector at a time, an eight of symbols a lane for
+  // bases up to 10 and a four for the others.
   const bool binary = byVectors && base == 2;
+  const bool eights = byVectors && !binary && base <= 10;
   const std::size_t step = binary ? 128 : 32;
-  const std::uint64_t* const weights = binary ? kBinaryWeights.data() : plan.weights.data();
+  const std::size_t perStep = eights ? kEightWeightsPerVector : kWeightsPerVector;
+  const std::uint64_t* const weights = binary   ? kBinaryWeights.data()
+                                       : eights ? plan.eightWeights.data()
+                                                : plan.weights.data();
   // blocks runs of steps from p, their weights from the first's.
   const auto sum = [&](const char* p, std::size_t blocks, std::size_t steps,
                        const std::uint64_t* from, std::uint64_t* sums) {
     if (binary) return SumBinaryByVectors(p, blocks, steps, kStrict, from, sums);
+    if (eights) return SumEightsByVectors(p, blocks, steps, base, kStrict, from, sums);
     return byVectors ? SumFoursByVectors(p, blocks, steps, base, kStrict, from, sums)
                      : SumFoursByWords<kStrict>(p, blocks, steps, plan, from, sums);
   };
@@ -202,7 +216,7 @@ bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Re
     char padded[kBlockSymbols];
     std::memset(padded, '0', step * count - head);
     std::memcpy(padded + (step * count - head), text.data(), head);
-    bad |= sum(padded, 1, count, weights + kWeightsPerVector * (stepsPerBlock - count), sums);
+    bad |= sum(padded, 1, count, weights + perStep * (stepsPerBlock - count), sums);
     r = {sums[0] % kCheckPrimes[0], sums[1] % kCheckPrimes[1], sums[2] % kCheckPrimes[2],
          sums[3] % kCheckPrimes[3]};
   }

@@ -28,6 +28,14 @@ std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks, std::size_t v
                                 unsigned base, bool strict, const std::uint64_t* weights,
                                 std::uint64_t* sums);
 
+// SumFoursByVectors for a base up to 10, each lane an eight of symbols:
+// weights[16 v + 4 k + j] is the weight modulo the k-th prime of the eight
+// 4 v + j of the run (v < 8, k < 4, j < 4). Each sum is below 2^63.
+inline constexpr std::size_t kEightWeightsPerVector = 16;
+std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks, std::size_t vectors,
+                                 unsigned base, bool strict, const std::uint64_t* weights,
+                                 std::uint64_t* sums);
+
 // SumFoursByVectors for binary digits, runs of groups of 128 symbols (groups
 // up to 2), sixteen digits a lane: weights[32 g + 8 k + 4 e + j] is the weight
 // modulo the k-th prime of the sixteen digits at 128 g + 16 h + 32 v, for

@@ -33,47 +33,113 @@ bool HasFoursByVectors() {
   return __builtin_cpu_supports("avx2");
 }
 
+namespace {
+
+// Each byte's value as a symbol of base by masks; good keeps only the bytes
+// that are the upper-case symbols of values below the base when strict.
+struct SymbolMasks {
+  __m256i low4, bit4, bit6, nine, digitZero, letterStep, limit;
+};
+
+__attribute__((target("avx2"))) inline SymbolMasks MakeSymbolMasks(unsigned base) {
+  return {_mm256_set1_epi8(0x0F),
+          _mm256_set1_epi8(0x10),
+          _mm256_set1_epi8(0x40),
+          _mm256_set1_epi8(9),
+          _mm256_set1_epi8('0'),
+          _mm256_set1_epi8('A' - '0' - 10),
+          _mm256_set1_epi8(static_cast<char>(base))};
+}
+
+__attribute__((target("avx2"))) inline __m256i SymbolValues(const char* at, const SymbolMasks& m,
+                                                            bool strict, __m256i& good) {
+  const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i letters = _mm256_cmpeq_epi8(_mm256_and_si256(chars, m.bit6), m.bit6);
+  const __m256i values = _mm256_add_epi8(
+      _mm256_and_si256(chars, m.low4),
+      _mm256_and_si256(_mm256_add_epi8(_mm256_and_si256(chars, m.bit4), m.nine), letters));
+  if (strict) {
+    // Values are at most 40, so the signed compares hold.
+    const __m256i above9 = _mm256_cmpgt_epi8(values, m.nine);
+    const __m256i symbols = _mm256_add_epi8(_mm256_add_epi8(values, m.digitZero),
+                                            _mm256_and_si256(above9, m.letterStep));
+    good = _mm256_and_si256(good, _mm256_and_si256(_mm256_cmpeq_epi8(symbols, chars),
+                                                   _mm256_cmpgt_epi8(m.limit, values)));
+  }
+  return values;
+}
+
+// The fours of 32 symbols' values in eight 32-bit lanes: pairs below 2^11,
+// fours below 2^21.
+__attribute__((target("avx2"))) inline __m256i Fours(__m256i values, unsigned base) {
+  const auto b = static_cast<int>(base);
+  return _mm256_madd_epi16(
+      _mm256_maddubs_epi16(values, _mm256_set1_epi16(static_cast<short>((1 << 8) | b))),
+      _mm256_set1_epi32((1 << 16) | (b * b)));
+}
+
+}  // namespace
+
 __attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks,
                                                                 std::size_t vectors, unsigned base,
                                                                 bool strict,
                                                                 const std::uint64_t* weights,
                                                                 std::uint64_t* sums) {
-  const auto b = static_cast<int>(base);
-  const __m256i low4 = _mm256_set1_epi8(0x0F);
-  const __m256i bit4 = _mm256_set1_epi8(0x10);
-  const __m256i bit6 = _mm256_set1_epi8(0x40);
-  const __m256i nine = _mm256_set1_epi8(9);
-  const __m256i digitZero = _mm256_set1_epi8('0');
-  const __m256i letterStep = _mm256_set1_epi8('A' - '0' - 10);
-  const __m256i limit = _mm256_set1_epi8(static_cast<char>(b));
-  const __m256i pairs = _mm256_set1_epi16(static_cast<short>((1 << 8) | b));
-  const __m256i fours = _mm256_set1_epi32((1 << 16) | (b * b));
+  const SymbolMasks masks = MakeSymbolMasks(base);
   __m256i good = _mm256_set1_epi8(-1);
   for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
     __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
     for (std::size_t i = 0; i < vectors; ++i) {
-      const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-      const __m256i letters = _mm256_cmpeq_epi8(_mm256_and_si256(chars, bit6), bit6);
-      const __m256i values = _mm256_add_epi8(
-          _mm256_and_si256(chars, low4),
-          _mm256_and_si256(_mm256_add_epi8(_mm256_and_si256(chars, bit4), nine), letters));
-      if (strict) {
-        // Values are at most 40, so the signed compares hold.
-        const __m256i above9 = _mm256_cmpgt_epi8(values, nine);
-        const __m256i symbols = _mm256_add_epi8(_mm256_add_epi8(values, digitZero),
-                                                _mm256_and_si256(above9, letterStep));
-        good = _mm256_and_si256(good, _mm256_and_si256(_mm256_cmpeq_epi8(symbols, chars),
-                                                       _mm256_cmpgt_epi8(limit, values)));
-      }
-      // Pairs below 2^11, fours below 2^21; a four times a weight below 2^31
-      // is below 2^52, and eight vectors add sixteen of them to a lane.
-      const __m256i even = _mm256_madd_epi16(_mm256_maddubs_epi16(values, pairs), fours);
+      // A four times a weight below 2^31 is below 2^52, and eight vectors
+      // add sixteen of them to a lane.
+      const __m256i even = Fours(SymbolValues(p + 32 * i, masks, strict, good), base);
       const __m256i odd = _mm256_srli_epi64(even, 32);
       const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * i);
       s0 = _mm256_add_epi64(s0, Products(even, odd, w));
       s1 = _mm256_add_epi64(s1, Products(even, odd, w + 2));
       s2 = _mm256_add_epi64(s2, Products(even, odd, w + 4));
       s3 = _mm256_add_epi64(s3, Products(even, odd, w + 6));
+    }
+    sums[0] = Total(s0);
+    sums[1] = Total(s1);
+    sums[2] = Total(s2);
+    sums[3] = Total(s3);
+  }
+  return static_cast<std::uint32_t>(~_mm256_movemask_epi8(good));
+}
+
+namespace {
+
+// The eights of 32 symbols of a base up to 10 in four 64-bit lanes, each
+// below 10^8 < 2^27: the first four of each times base^4, plus the second.
+__attribute__((target("avx2"))) inline __m256i Eights(const char* at, const SymbolMasks& masks,
+                                                      unsigned base, __m256i b4, bool strict,
+                                                      __m256i& good) {
+  const __m256i fours = Fours(SymbolValues(at, masks, strict, good), base);
+  return _mm256_add_epi64(_mm256_mul_epu32(fours, b4), _mm256_srli_epi64(fours, 32));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks,
+                                                                 std::size_t vectors, unsigned base,
+                                                                 bool strict,
+                                                                 const std::uint64_t* weights,
+                                                                 std::uint64_t* sums) {
+  const SymbolMasks masks = MakeSymbolMasks(base);
+  const __m256i b4 = _mm256_set1_epi64x(static_cast<long long>(base) * base * base * base);
+  __m256i good = _mm256_set1_epi8(-1);
+  for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
+    // An eight times a weight below 2^31 is below 2^58, and eight vectors
+    // add eight of them to a lane.
+    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
+    for (std::size_t i = 0; i < vectors; ++i) {
+      const __m256i e = Eights(p + 32 * i, masks, base, b4, strict, good);
+      const auto* w = reinterpret_cast<const __m256i*>(weights + kEightWeightsPerVector * i);
+      s0 = _mm256_add_epi64(s0, _mm256_mul_epu32(e, _mm256_loadu_si256(w)));
+      s1 = _mm256_add_epi64(s1, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 1)));
+      s2 = _mm256_add_epi64(s2, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 2)));
+      s3 = _mm256_add_epi64(s3, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 3)));
     }
     sums[0] = Total(s0);
     sums[1] = Total(s1);
