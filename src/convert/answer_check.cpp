@@ -1,17 +1,19 @@
 // The answer's check by residues. Nothing here uses the word engine: the
 // arithmetic is products of values below 2^32 in 64-bit words.
 //
-// A text is read in blocks of 256 symbols, the first block padded in front
-// with '0's, each block 64 fours of symbols. A four's value is below 36^4,
+// A text is read in blocks of 512 symbols, the first block padded in front
+// with '0's, each block 128 fours of symbols. A four's value is below 36^4,
 // under 2^21; each four has a weight modulo each prime, base^(4 i) for the
 // i fours after it in its block, and a block's sum of fours times weights is
-// below 64 2^52 = 2^58, exact in a word. The residues follow by Horner's rule
-// over the blocks, one remainder per block and prime: a residue below 2^31
-// times base^256 plus a block's sum is below 2^63. The fours come from eight
-// symbols in one word (each byte a symbol's value, then pairs and fours by
-// multiply-add), or thirty-two at a time by the processor's vector
-// instructions where it has them (symbol_eights.h), which take the products
-// too, eight fours a step in each prime.
+// below 128 2^52 = 2^59, exact in a word (by vectors, a decimal or lower
+// base's eights, below 10^8, sum 64 products to less than 1.4 10^19; binary
+// digits' sixteens 32 products to less than 2^52). The residues follow by
+// Horner's rule over the blocks, a remainder per block and prime: a residue
+// below 2^31 times base^512 plus a block's reduced sum is below 2^63. The
+// fours come from eight symbols in one word (each byte a symbol's value,
+// then pairs and fours by multiply-add), or thirty-two at a time by the
+// processor's vector instructions where it has them (symbol_eights.h),
+// which take the products too.
 #include "convert/answer_check.h"
 
 #include <algorithm>
@@ -37,13 +39,13 @@ constexpr bool PrimesFit() {
 static_assert(PrimesFit());
 
 // How a base's text is sums: the weights of a block's fours in the layout
-// of symbol_eights.h, and base^256 modulo each prime.
+// of symbol_eights.h, and base^(512 i) modulo each prime.
 struct Plan {
   std::uint64_t b1 = 0, b2 = 0;  // base, base^2
   std::array<std::uint64_t, kVectorsPerBlock * kWeightsPerVector> weights{};
   // For bases up to 10 by vectors, the weights of a block's eights.
   std::array<std::uint64_t, kVectorsPerBlock * kEightWeightsPerVector> eightWeights{};
-  std::array<std::array<std::uint64_t, 4>, 5> blockPowers{};  // [i][k]: base^(256 i)
+  std::array<std::array<std::uint64_t, 4>, 5> blockPowers{};  // [i][k]: base^(512 i)
 };
 
 constexpr Plan MakePlan(unsigned base) {
@@ -69,7 +71,7 @@ constexpr Plan MakePlan(unsigned base) {
     }
     plan.blockPowers[0][k] = 1;
     for (std::size_t i = 1; i < plan.blockPowers.size(); ++i) {
-      plan.blockPowers[i][k] = plan.blockPowers[i - 1][k] * weight % q;  // weight: base^256
+      plan.blockPowers[i][k] = plan.blockPowers[i - 1][k] * weight % q;  // weight: base^512
     }
   }
   return plan;
@@ -83,14 +85,18 @@ constexpr std::array<Plan, 37> kPlans = [] {
 
 // The weights of a block's sixteens of binary digits, in the layout of
 // SumBinaryByVectors.
-constexpr std::array<std::uint64_t, 2 * kWeightsPerVector> kBinaryWeights = [] {
-  std::array<std::uint64_t, 2 * kWeightsPerVector> weights{};
+constexpr std::size_t kGroups = kBlockSymbols / 128;
+
+constexpr std::array<std::uint64_t, kGroups* kWeightsPerVector> kBinaryWeights = [] {
+  std::array<std::uint64_t, kGroups * kWeightsPerVector> weights{};
   for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
-    for (std::size_t g = 0; g < 2; ++g) {
+    for (std::size_t g = 0; g < kGroups; ++g) {
       for (std::size_t lane = 0; lane < 8; ++lane) {
-        const std::size_t sixteen = 2 * (4 * g + lane % 4) + lane / 4;  // 0 to 15
+        const std::size_t sixteen = 2 * (4 * g + lane % 4) + lane / 4;  // of the block's
         std::uint64_t weight = 1;
-        for (std::size_t i = sixteen; i < 15; ++i) weight = (weight << 16) % kCheckPrimes[k];
+        for (std::size_t i = sixteen + 1; i < kBlockSymbols / 16; ++i) {
+          weight = (weight << 16) % kCheckPrimes[k];
+        }
         weights[kWeightsPerVector * g + 8 * k + 4 * (lane % 2) + lane / 2] = weight;
       }
     }
@@ -158,9 +164,9 @@ std::uint64_t SumFoursByWords(const char* p, std::size_t blocks, std::size_t vec
 
 // Horner's rule over count blocks' sums after the residue r in the k-th
 // prime (a constant, so that each remainder is a product and shifts): four
-// blocks a step, the first three's sums reduced and times base^(256 i)
-// beside the chain (below 3 2^62 + 2^58 with the fourth's), so that one
-// product and one remainder lie on the chain from step to step.
+// blocks a step, the four sums reduced and the first three times
+// base^(512 i) beside the chain (below 3 2^62 + 2^31), so that one product
+// and one remainder lie on the chain from step to step.
 template <std::size_t k>
 std::uint64_t Horner(const std::uint64_t* sums, std::size_t count, const Plan& plan,
                      std::uint64_t r) {
@@ -173,7 +179,7 @@ std::uint64_t Horner(const std::uint64_t* sums, std::size_t count, const Plan& p
         (s[0] % q) * power[3][k] + (s[4] % q) * power[2][k] + (s[8] % q) * power[1][k] + s[12] % q;
     r = (r * power[4][k] + own % q) % q;
   }
-  for (; b < count; ++b) r = (r * power[1][k] + sums[4 * b + k]) % q;
+  for (; b < count; ++b) r = (r * power[1][k] + sums[4 * b + k] % q) % q;
   return r;
 }
 

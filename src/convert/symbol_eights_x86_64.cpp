@@ -90,8 +90,8 @@ __attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p, s
   for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
     __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
     for (std::size_t i = 0; i < vectors; ++i) {
-      // A four times a weight below 2^31 is below 2^52, and eight vectors
-      // add sixteen of them to a lane.
+      // A four times a weight below 2^31 is below 2^52, and sixteen vectors
+      // add 32 of them to a lane.
       const __m256i even = Fours(SymbolValues(p + 32 * i, masks, strict, good), base);
       const __m256i odd = _mm256_srli_epi64(even, 32);
       const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * i);
@@ -130,8 +130,9 @@ __attribute__((target("avx2"))) std::uint64_t SumEightsByVectors(const char* p, 
   const __m256i b4 = _mm256_set1_epi64x(static_cast<long long>(base) * base * base * base);
   __m256i good = _mm256_set1_epi8(-1);
   for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
-    // An eight times a weight below 2^31 is below 2^58, and eight vectors
-    // add eight of them to a lane.
+    // An eight times a weight below 2^31 is below 10^8 2^31, and sixteen
+    // vectors add sixteen of them to a lane: the four lanes' total is below
+    // 64 10^8 2^31 < 1.4 10^19 < 2^64.
     __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
     for (std::size_t i = 0; i < vectors; ++i) {
       const __m256i e = Eights(p + 32 * i, masks, base, b4, strict, good);
