@@ -38,8 +38,17 @@ constexpr bool PrimesFit() {
 }
 static_assert(PrimesFit());
 
-// How a base's text is sums: the weights of a block's fours in the layout
-// of symbol_eights.h, and base^(512 i) modulo each prime.
+// A block's sum of products in a word, each product a group's value below
+// its bound times a weight below 2^31: fours (below 36^4), a decimal or
+// lower base's eights (below 10^8) and binary digits' sixteens.
+constexpr bool SumFits(std::uint64_t groups, std::uint64_t bound) {
+  return groups <= ~std::uint64_t{0} / (bound << 31);
+}
+static_assert(SumFits(kBlockSymbols / 4, 36 * 36 * 36 * 36) &&
+              SumFits(kBlockSymbols / 8, 100000000) && SumFits(kBlockSymbols / 16, 1 << 16));
+
+// How a base's text is summed: the weights of a block's fours in the
+// layout of symbol_eights.h, and base^(512 i) modulo each prime.
 struct Plan {
   std::uint64_t b1 = 0, b2 = 0;  // base, base^2
   std::array<std::uint64_t, kVectorsPerBlock * kWeightsPerVector> weights{};
@@ -86,9 +95,10 @@ constexpr std::array<Plan, 37> kPlans = [] {
 // The weights of a block's sixteens of binary digits, in the layout of
 // SumBinaryByVectors.
 constexpr std::size_t kGroups = kBlockSymbols / 128;
+constexpr std::size_t kBinaryWeightCount = kGroups * kWeightsPerVector;
 
-constexpr std::array<std::uint64_t, kGroups* kWeightsPerVector> kBinaryWeights = [] {
-  std::array<std::uint64_t, kGroups * kWeightsPerVector> weights{};
+constexpr std::array<std::uint64_t, kBinaryWeightCount> kBinaryWeights = [] {
+  std::array<std::uint64_t, kBinaryWeightCount> weights{};
   for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
     for (std::size_t g = 0; g < kGroups; ++g) {
       for (std::size_t lane = 0; lane < 8; ++lane) {
