@@ -28,7 +28,8 @@ std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks, std::size_t v
                                 unsigned base, bool strict, const std::uint64_t* weights,
                                 std::uint64_t* sums);
 
-// SumFoursByVectors for a base up to 10, each lane an eight of symbols:
+// SumFoursByVectors for a base up to 10, whose symbols are digits alone (the
+// reader refuses any other in the number), each lane an eight of them:
 // weights[16 v + 4 k + j] is the weight modulo the k-th prime of the eight
 // 4 v + j of the run (v < 16, k < 4, j < 4). Each sum is below 1.4 10^19.
 inline constexpr std::size_t kEightWeightsPerVector = 16;

@@ -110,12 +110,25 @@ __attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p, s
 
 namespace {
 
-// The eights of 32 symbols of a base up to 10 in four 64-bit lanes, each
+// The values of 32 digits, each byte less '0'; good keeps only the bytes
+// that are digits below the base (as bytes without sign, any other is
+// larger) when strict.
+__attribute__((target("avx2"))) inline __m256i DigitValues(const char* at, __m256i largest,
+                                                           bool strict, __m256i& good) {
+  const __m256i values = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                                         _mm256_set1_epi8('0'));
+  if (strict) {
+    good = _mm256_and_si256(good, _mm256_cmpeq_epi8(_mm256_max_epu8(values, largest), largest));
+  }
+  return values;
+}
+
+// The eights of 32 digits of a base up to 10 in four 64-bit lanes, each
 // below 10^8 < 2^27: the first four of each times base^4, plus the second.
-__attribute__((target("avx2"))) inline __m256i Eights(const char* at, const SymbolMasks& masks,
+__attribute__((target("avx2"))) inline __m256i Eights(const char* at, __m256i largest,
                                                       unsigned base, __m256i b4, bool strict,
                                                       __m256i& good) {
-  const __m256i fours = Fours(SymbolValues(at, masks, strict, good), base);
+  const __m256i fours = Fours(DigitValues(at, largest, strict, good), base);
   return _mm256_add_epi64(_mm256_mul_epu32(fours, b4), _mm256_srli_epi64(fours, 32));
 }
 
@@ -126,7 +139,9 @@ __attribute__((target("avx2"))) std::uint64_t SumEightsByVectors(const char* p, 
                                                                  bool strict,
                                                                  const std::uint64_t* weights,
                                                                  std::uint64_t* sums) {
-  const SymbolMasks masks = MakeSymbolMasks(base);
+  // The number has only digits here, the reader having refused any other
+  // symbol of a base up to 10.
+  const __m256i largest = _mm256_set1_epi8(static_cast<char>(base - 1));
   const __m256i b4 = _mm256_set1_epi64x(static_cast<long long>(base) * base * base * base);
   __m256i good = _mm256_set1_epi8(-1);
   for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
@@ -135,7 +150,7 @@ __attribute__((target("avx2"))) std::uint64_t SumEightsByVectors(const char* p, 
     // 64 10^8 2^31 < 1.4 10^19 < 2^64.
     __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
     for (std::size_t i = 0; i < vectors; ++i) {
-      const __m256i e = Eights(p + 32 * i, masks, base, b4, strict, good);
+      const __m256i e = Eights(p + 32 * i, largest, base, b4, strict, good);
       const auto* w = reinterpret_cast<const __m256i*>(weights + kEightWeightsPerVector * i);
       s0 = _mm256_add_epi64(s0, _mm256_mul_epu32(e, _mm256_loadu_si256(w)));
       s1 = _mm256_add_epi64(s1, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 1)));
