@@ -1,10 +1,12 @@
-// SumFoursByVectors in AVX2, for processors that have it; the features are
+// The check's sums by AVX2, for processors that have it; the features are
 // asked for once. Per 32 symbols: each byte's value by masks (a digit's low
-// four bits; a letter's low five plus 9), the answer's bytes compared with
-// the upper-case symbols of their values, then pairs (vpmaddubsw) and fours
-// (vpmaddwd) by multiply-add into eight 32-bit lanes, and each prime's
-// products of the fours by their weights (vpmuludq, even lanes and then odd
-// ones) summed in four 64-bit lanes.
+// four bits; a letter's low five plus 9), or for a base up to 10 by one
+// subtraction; the answer's bytes compared with the upper-case symbols of
+// their values; then pairs (vpmaddubsw) and fours (vpmaddwd) by multiply-add
+// into eight 32-bit lanes, for a base up to 10 eights in four 64-bit lanes,
+// and each prime's products of them by their weights (vpmuludq) summed in
+// four 64-bit lanes. Binary digits go to sixteens a lane: fours, then two
+// vectors' lanes packed into one and combined, twice.
 #include <immintrin.h>
 
 #include "convert/symbol_eights.h"
