@@ -52,8 +52,6 @@ static_assert(SumFits(kBlockSymbols / 4, 36 * 36 * 36 * 36) &&
 struct Plan {
   std::uint64_t b1 = 0, b2 = 0;  // base, base^2
   std::array<std::uint64_t, kVectorsPerBlock * kWeightsPerVector> weights{};
-  // For bases up to 10 by vectors, the weights of a block's eights.
-  std::array<std::uint64_t, kVectorsPerBlock * kEightWeightsPerVector> eightWeights{};
   std::array<std::array<std::uint64_t, 4>, 5> blockPowers{};  // [i][k]: base^(512 i)
 };
 
@@ -72,12 +70,6 @@ constexpr Plan MakePlan(unsigned base) {
       plan.weights[kWeightsPerVector * v + 8 * k + 4 * e + j] = weight;
       weight = weight * b4 % q;
     }
-    std::uint64_t eightWeight = 1;
-    for (std::size_t back = 0; back < kFours / 2; ++back) {
-      const std::size_t eight = kFours / 2 - 1 - back;
-      plan.eightWeights[kEightWeightsPerVector * (eight / 4) + 4 * k + eight % 4] = eightWeight;
-      eightWeight = eightWeight * b4 % q * b4 % q;
-    }
     plan.blockPowers[0][k] = 1;
     for (std::size_t i = 1; i < plan.blockPowers.size(); ++i) {
       plan.blockPowers[i][k] = plan.blockPowers[i - 1][k] * weight % q;  // weight: base^512
@@ -90,6 +82,27 @@ constexpr std::array<Plan, 37> kPlans = [] {
   std::array<Plan, 37> plans{};
   for (unsigned base = 2; base <= 36; ++base) plans[base] = MakePlan(base);
   return plans;
+}();
+
+// For bases up to 10 by vectors, the weights of a block's eights, in the
+// layout of SumEightsByVectors.
+using EightWeights = std::array<std::uint64_t, kVectorsPerBlock * kEightWeightsPerVector>;
+
+constexpr std::array<EightWeights, 11> kEightWeights = [] {
+  std::array<EightWeights, 11> all{};
+  for (std::uint64_t base = 2; base <= 10; ++base) {
+    for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
+      const std::uint64_t q = kCheckPrimes[k];
+      const std::uint64_t b8 = base * base * base * base * base * base * base * base % q;
+      std::uint64_t weight = 1;
+      for (std::size_t back = 0; back < kFours / 2; ++back) {
+        const std::size_t eight = kFours / 2 - 1 - back;
+        all[base][kEightWeightsPerVector * (eight / 4) + 4 * k + eight % 4] = weight;
+        weight = weight * b8 % q;
+      }
+    }
+  }
+  return all;
 }();
 
 // The weights of a block's sixteens of binary digits, in the layout of
@@ -208,7 +221,7 @@ bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Re
   const std::size_t step = binary ? 128 : 32;
   const std::size_t perStep = eights ? kEightWeightsPerVector : kWeightsPerVector;
   const std::uint64_t* const weights = binary   ? kBinaryWeights.data()
-                                       : eights ? plan.eightWeights.data()
+                                       : eights ? kEightWeights[base].data()
                                                 : plan.weights.data();
   // blocks runs of steps from p, their weights from the first's.
   const auto sum = [&](const char* p, std::size_t blocks, std::size_t steps,
