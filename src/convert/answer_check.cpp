@@ -1,21 +1,22 @@
 // The answer's check by residues. Nothing here uses the word engine: the
-// arithmetic is 64-bit words and one double-word product, written out below.
+// arithmetic is products of values below 2^32 in 64-bit words.
 //
-// A text is read in chunks of L symbols, L a multiple of 8 with base^L no
-// more than 2^64, so that a chunk's exact value fits a word: 64 binary
-// digits, 16 decimal or hexadecimal ones, 8 of base 36. Each eight symbols
-// become their value inside one word (each byte a symbol's value, then
-// pairs, fours and eights combined by multiply-add), or thirty-two at a time
-// by the processor's vector instructions where it has them (symbol_eights.h),
-// and the chunks' values follow from their eights. The residues follow by
-// Horner's rule over the chunks: eight chunks a step, their products by the
-// powers base^(L i) summed in a double word and folded once, which keeps one
-// product, not eight, on the path from step to step. The primes are 2^k - c
-// with c small, so a fold is a shift, a mask and a small product.
+// A text is read in blocks of 512 symbols, the first block padded in front
+// with '0's, each block 128 fours of symbols. A four's value is below 36^4,
+// under 2^21; each four has a weight modulo each prime, base^(4 i) for the
+// i fours after it in its block, and a block's sum of fours times weights is
+// below 128 2^52 = 2^59, exact in a word (by vectors, a decimal or lower
+// base's eights, below 10^8, sum 64 products to less than 1.4 10^19; binary
+// digits' sixteens 32 products to less than 2^52). The residues follow by
+// Horner's rule over the blocks, a remainder per block and prime: a residue
+// below 2^31 times base^512 plus a block's reduced sum is below 2^63. The
+// fours come from eight symbols in one word (each byte a symbol's value,
+// then pairs and fours by multiply-add), or thirty-two at a time by the
+// processor's vector instructions where it has them (symbol_eights.h),
+// which take the products too.
 #include "convert/answer_check.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -25,137 +26,54 @@
 namespace tessarin {
 namespace {
 
-// An unsigned double word. Only what the check needs: the product of two
-// words, sums, and its two halves.
-#if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 Wide;
+constexpr std::size_t kFours = kBlockSymbols / 4;
+constexpr std::size_t kVectorsPerBlock = kBlockSymbols / 32;
 
-constexpr Wide MakeWide(std::uint64_t lo, std::uint64_t hi) {
-  return (static_cast<Wide>(hi) << 64) | lo;
-}
-constexpr std::uint64_t Low(Wide x) {
-  return static_cast<std::uint64_t>(x);
-}
-constexpr std::uint64_t High(Wide x) {
-  return static_cast<std::uint64_t>(x >> 64);
-}
-constexpr Wide Product(std::uint64_t a, std::uint64_t b) {
-  return static_cast<Wide>(a) * b;
-}
-#else
-// For targets without a double-word type.
-struct Wide {
-  std::uint64_t lo = 0;
-  std::uint64_t hi = 0;
-};
-
-constexpr Wide MakeWide(std::uint64_t lo, std::uint64_t hi) {
-  return {lo, hi};
-}
-constexpr std::uint64_t Low(Wide x) {
-  return x.lo;
-}
-constexpr std::uint64_t High(Wide x) {
-  return x.hi;
-}
-
-// Four products of half words.
-constexpr Wide Product(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
-  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-  return {(middle << 32) | (p00 & 0xFFFFFFFFu), p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32)};
-}
-
-constexpr Wide operator+(Wide a, Wide b) {
-  const std::uint64_t lo = a.lo + b.lo;
-  return {lo, a.hi + b.hi + (lo < a.lo ? 1u : 0u)};
-}
-
-constexpr Wide operator+(Wide a, std::uint64_t b) {
-  return a + Wide{b, 0};
-}
-#endif
-
-// p = 2^k - c. A fold maps x below 2^128 to a value below 2^k + 2^18 with
-// the same residue: x = h 2^k + l is l + c h modulo p, applied twice.
-struct Prime {
-  unsigned k;
-  std::uint64_t c;
-  constexpr std::uint64_t Value() const { return (std::uint64_t{1} << k) - c; }
-  constexpr std::uint64_t Mask() const { return (std::uint64_t{1} << k) - 1; }
-  constexpr std::uint64_t Fold(Wide x) const {
-    // h = x >> k is below 2^(128 - k) (at most 2^67), so c h (c below 2^6)
-    // is a double word below 2^73, and so is y.
-    const std::uint64_t hLo = (Low(x) >> k) | (High(x) << (64 - k));
-    const std::uint64_t hHi = High(x) >> k;
-    const Wide y = Product(hLo, c) + MakeWide(Low(x) & Mask(), hHi * c);
-    // y >> k is below 2^12, c times it below 2^18.
-    const std::uint64_t h2 = (Low(y) >> k) | (High(y) << (64 - k));
-    return (Low(y) & Mask()) + h2 * c;
+// Each prime below 2^31, so that the bounds above hold.
+constexpr bool PrimesFit() {
+  for (std::uint64_t q : kCheckPrimes) {
+    if (q >= (std::uint64_t{1} << 31)) return false;
   }
-  // x below 2 p, as a fold leaves it.
-  constexpr std::uint64_t Reduce(std::uint64_t x) const { return x >= Value() ? x - Value() : x; }
-  constexpr std::uint64_t MulMod(std::uint64_t a, std::uint64_t b) const {
-    return Reduce(Fold(Product(a, b)));
-  }
-};
+  return true;
+}
+static_assert(PrimesFit());
 
-// Both are prime, and each of them was checked to give no base from 2 to
-// 36 a power below 40,000 that is 1 (by a script outside the program).
-constexpr Prime kFirst{61, 31};
-constexpr Prime kSecond{61, 45};
+// A block's sum of products in a word, each product a group's value below
+// its bound times a weight below 2^31: fours (below 36^4), a decimal or
+// lower base's eights (below 10^8) and binary digits' sixteens.
+constexpr bool SumFits(std::uint64_t groups, std::uint64_t bound) {
+  return groups <= ~std::uint64_t{0} / (bound << 31);
+}
+static_assert(SumFits(kBlockSymbols / 4, 36 * 36 * 36 * 36) &&
+              SumFits(kBlockSymbols / 8, 100000000) && SumFits(kBlockSymbols / 16, 1 << 16));
 
-// A fold's result stays below 2^61 + 2^18. A step of eight chunks sums seven
-// chunks below 2^64 each times a power below 2^61, the last chunk, and the
-// residue before times a power: less than 7 2^125 + 2^64 + 2^123, below
-// 2^128.
-static_assert(kSecond.k == 61 && kSecond.c < 64 && kFirst.k == 61 && kFirst.c < 64);
-// So a fold leaves less than twice the prime, which one subtraction reduces.
-static_assert((std::uint64_t{1} << 61) + (std::uint64_t{1} << 18) < 2 * kFirst.Value() &&
-              (std::uint64_t{1} << 61) + (std::uint64_t{1} << 18) < 2 * kSecond.Value());
-
-// How a base's text is read, and the powers of its chunk modulo each prime.
+// How a base's text is summed: the weights of a block's fours in the
+// layout of symbol_eights.h, and base^(512 i) modulo each prime.
 struct Plan {
-  unsigned chunk = 0;                    // symbols in a chunk: 8 a + 4 b
-  std::uint64_t b1 = 0, b2 = 0, b4 = 0;  // base, base^2, base^4
-  std::uint64_t b8 = 0;                  // base^8
-  std::uint64_t b16 = 0, b32 = 0;        // base^16 and base^32, where they fit
-  std::array<std::uint64_t, 9> first{};  // base^(chunk i) mod each prime, i = 0 to 8
-  std::array<std::uint64_t, 9> second{};
+  std::uint64_t b1 = 0, b2 = 0;  // base, base^2
+  std::array<std::uint64_t, kVectorsPerBlock * kWeightsPerVector> weights{};
+  std::array<std::array<std::uint64_t, 4>, 5> blockPowers{};  // [i][k]: base^(512 i)
 };
-
-// Whether base^n is at most 2^64, so that n symbols' largest value fits a word.
-constexpr bool ChunkFits(unsigned base, unsigned n) {
-  Wide power = MakeWide(1, 0);
-  for (unsigned i = 0; i < n; ++i) {
-    if (High(power) != 0) return false;  // 2^64 or more, with a factor still to come
-    power = Product(Low(power), base);
-  }
-  return High(power) == 0 || (High(power) == 1 && Low(power) == 0);
-}
 
 constexpr Plan MakePlan(unsigned base) {
   Plan plan;
   plan.b1 = base;
-  plan.b2 = plan.b1 * base;
-  plan.b4 = plan.b2 * plan.b2;
-  plan.b8 = plan.b4 * plan.b4;
-  if (ChunkFits(base, 16)) plan.b16 = plan.b8 * plan.b8;
-  if (ChunkFits(base, 32)) plan.b32 = plan.b16 * plan.b16;
-  // The longest chunk of whole eights whose largest value fits a word.
-  unsigned chunk = 8;
-  while (ChunkFits(base, chunk + 8)) chunk += 8;
-  plan.chunk = chunk;
-  std::uint64_t first = 1, second = 1;
-  for (unsigned i = 0; i < chunk; ++i) {
-    first = kFirst.MulMod(first, base);
-    second = kSecond.MulMod(second, base);
-  }
-  plan.first[0] = plan.second[0] = 1;
-  for (std::size_t i = 1; i < plan.first.size(); ++i) {
-    plan.first[i] = kFirst.MulMod(plan.first[i - 1], first);
-    plan.second[i] = kSecond.MulMod(plan.second[i - 1], second);
+  plan.b2 = std::uint64_t{base} * base;
+  for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
+    const std::uint64_t q = kCheckPrimes[k];
+    const std::uint64_t b4 = plan.b2 * plan.b2 % q;
+    // Fours from the last of the block back to its first.
+    std::uint64_t weight = 1;
+    for (std::size_t back = 0; back < kFours; ++back) {
+      const std::size_t four = kFours - 1 - back;
+      const std::size_t v = four / 8, e = four % 2, j = four % 8 / 2;
+      plan.weights[kWeightsPerVector * v + 8 * k + 4 * e + j] = weight;
+      weight = weight * b4 % q;
+    }
+    plan.blockPowers[0][k] = 1;
+    for (std::size_t i = 1; i < plan.blockPowers.size(); ++i) {
+      plan.blockPowers[i][k] = plan.blockPowers[i - 1][k] * weight % q;  // weight: base^512
+    }
   }
   return plan;
 }
@@ -166,8 +84,48 @@ constexpr std::array<Plan, 37> kPlans = [] {
   return plans;
 }();
 
-static_assert(kPlans[2].chunk == 64 && kPlans[3].chunk == 40 && kPlans[10].chunk == 16 &&
-              kPlans[16].chunk == 16 && kPlans[17].chunk == 8 && kPlans[36].chunk == 8);
+// For bases up to 10 by vectors, the weights of a block's eights, in the
+// layout of SumEightsByVectors.
+using EightWeights = std::array<std::uint64_t, kVectorsPerBlock * kEightWeightsPerVector>;
+
+constexpr std::array<EightWeights, 11> kEightWeights = [] {
+  std::array<EightWeights, 11> all{};
+  for (std::uint64_t base = 2; base <= 10; ++base) {
+    for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
+      const std::uint64_t q = kCheckPrimes[k];
+      const std::uint64_t b8 = base * base * base * base * base * base * base * base % q;
+      std::uint64_t weight = 1;
+      for (std::size_t back = 0; back < kFours / 2; ++back) {
+        const std::size_t eight = kFours / 2 - 1 - back;
+        all[base][kEightWeightsPerVector * (eight / 4) + 4 * k + eight % 4] = weight;
+        weight = weight * b8 % q;
+      }
+    }
+  }
+  return all;
+}();
+
+// The weights of a block's sixteens of binary digits, in the layout of
+// SumBinaryByVectors.
+constexpr std::size_t kGroups = kBlockSymbols / 128;
+constexpr std::size_t kBinaryWeightCount = kGroups * kWeightsPerVector;
+
+constexpr std::array<std::uint64_t, kBinaryWeightCount> kBinaryWeights = [] {
+  std::array<std::uint64_t, kBinaryWeightCount> weights{};
+  for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
+    for (std::size_t g = 0; g < kGroups; ++g) {
+      for (std::size_t lane = 0; lane < 8; ++lane) {
+        const std::size_t sixteen = 2 * (4 * g + lane % 4) + lane / 4;  // of the block's
+        std::uint64_t weight = 1;
+        for (std::size_t i = sixteen + 1; i < kBlockSymbols / 16; ++i) {
+          weight = (weight << 16) % kCheckPrimes[k];
+        }
+        weights[kWeightsPerVector * g + 8 * k + 4 * (lane % 2) + lane / 2] = weight;
+      }
+    }
+  }
+  return weights;
+}();
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighs = 0x8080808080808080u;
@@ -197,169 +155,111 @@ constexpr std::uint64_t BadBytes(std::uint64_t chars, std::uint64_t values, unsi
   return (symbols ^ chars) | ((values + (0x80 - base) * kOnes) & kHighs);
 }
 
-// The value of eight byte values, the lowest byte the first and most
-// significant: pairs, then fours, then the eight.
-constexpr std::uint64_t ValueOfEight(std::uint64_t v, const Plan& plan) {
+// The two fours of eight byte values, the first four in the low half.
+constexpr std::uint64_t FoursOfEight(std::uint64_t v, const Plan& plan) {
   v = (v & 0x00FF00FF00FF00FFu) * plan.b1 + ((v >> 8) & 0x00FF00FF00FF00FFu);
-  v = (v & 0x0000FFFF0000FFFFu) * plan.b2 + ((v >> 16) & 0x0000FFFF0000FFFFu);
-  return (v & 0xFFFFFFFFu) * plan.b4 + (v >> 32);
+  return (v & 0x0000FFFF0000FFFFu) * plan.b2 + ((v >> 16) & 0x0000FFFF0000FFFFu);
 }
 
-// The exact value of kCount eights' values, the first the most significant:
-// halves combined by a power that fits (base^(8 m), m = 1, 2 or 4), so that
-// the products of each level are independent of one another.
-template <unsigned kCount>
-std::uint64_t CombineEights(const std::uint64_t* eights, const Plan& plan) {
-  if constexpr (kCount == 1) {
-    return eights[0];
-  } else {
-    constexpr unsigned kLow = kCount > 4 ? 4 : kCount > 2 ? 2 : 1;
-    const std::uint64_t power = kLow == 4 ? plan.b32 : kLow == 2 ? plan.b16 : plan.b8;
-    return CombineEights<kCount - kLow>(eights, plan) * power +
-           CombineEights<kLow>(eights + (kCount - kLow), plan);
-  }
-}
-
-// One chunk's exact value, of kEights eights of symbols; `bad` gathers the
-// answer's refused bytes when kStrict.
-template <bool kStrict, unsigned kEights>
-std::uint64_t ReadChunk(const char* p, const Plan& plan, std::uint64_t& bad) {
-  std::uint64_t eights[kEights];
-  for (unsigned i = 0; i < kEights; ++i) {
-    const std::uint64_t chars = LoadEight(p + 8 * i);
-    const std::uint64_t values = ByteValues(chars);
-    if constexpr (kStrict) bad |= BadBytes(chars, values, static_cast<unsigned>(plan.b1));
-    eights[i] = ValueOfEight(values, plan);
-  }
-  return CombineEights<kEights>(eights, plan);
-}
-
-// Horner's rule over the chunks of symbols (no blanks), in both primes at
-// once, eight chunks a step. False when kStrict and a byte is refused.
-template <bool kStrict, unsigned kEights, bool kVectors>
-bool ReduceChunks(std::string_view text, const Plan& plan, Residues& residues) {
-  constexpr std::size_t chunk = 8 * kEights;
+// SumFoursByVectors in words: blocks runs of vectors of 32 symbols, weights
+// from each vector's own.
+template <bool kStrict>
+std::uint64_t SumFoursByWords(const char* p, std::size_t blocks, std::size_t vectors,
+                              const Plan& plan, const std::uint64_t* weights, std::uint64_t* sums) {
   std::uint64_t bad = 0;
-  // The first chunk is the short one: its symbols after leading '0's.
-  const std::size_t head = text.size() % chunk;
-  std::uint64_t first = 0, second = 0;
-  if (head != 0) {
-    char padded[chunk];
-    std::memset(padded, '0', chunk - head);
-    std::memcpy(padded + (chunk - head), text.data(), head);
-    const std::uint64_t value = ReadChunk<kStrict, kEights>(padded, plan, bad);
-    first = kFirst.Fold(MakeWide(value, 0));
-    second = kSecond.Fold(MakeWide(value, 0));
-  }
-  const char* p = text.data() + head;
-  const char* const end = text.data() + text.size();
-  const auto& f = plan.first;
-  const auto& s = plan.second;
-  // One step of eight chunks, the step's own products first, in a tree of
-  // sums: only the last sum waits for the residue before.
-  const auto fold = [](const Prime& prime, std::uint64_t residue, const std::uint64_t(&c)[8],
-                       const std::array<std::uint64_t, 9>& powers) {
-    const Wide own =
-        ((Product(c[0], powers[7]) + Product(c[1], powers[6])) +
-         (Product(c[2], powers[5]) + Product(c[3], powers[4]))) +
-        ((Product(c[4], powers[3]) + Product(c[5], powers[2])) + (Product(c[6], powers[1]) + c[7]));
-    return prime.Fold(own + Product(residue, powers[8]));
-  };
-  const auto step = [&](const std::uint64_t(&c)[8]) {
-    first = fold(kFirst, first, c, f);
-    second = fold(kSecond, second, c, s);
-  };
-  constexpr auto kStep = static_cast<std::ptrdiff_t>(8 * chunk);
-  if constexpr (kVectors) {
-    // Up to 64 vectors of symbols a call, 256 eights.
-    constexpr std::size_t kStepsPerCall = 32 / kEights;
-    std::uint64_t eights[8 * kEights * kStepsPerCall];
-    while (end - p >= kStep) {
-      const std::size_t steps =
-          std::min(static_cast<std::size_t>((end - p) / kStep), kStepsPerCall);
-      if constexpr (kEights == 8) {
-        // Binary: the chunks straight from the bits.
-        bad |= ReadBinaryByVectors(p, 8 * steps, kStrict, eights);
-      } else {
-        bad |= ReadEightsByVectors(p, 2 * steps * kEights, static_cast<unsigned>(plan.b1), kStrict,
-                                   eights);
+  for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
+    std::uint64_t s[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < 4 * vectors; ++i) {  // eights
+      const std::uint64_t chars = LoadEight(p + 8 * i);
+      const std::uint64_t values = ByteValues(chars);
+      if constexpr (kStrict) bad |= BadBytes(chars, values, static_cast<unsigned>(plan.b1));
+      const std::uint64_t both = FoursOfEight(values, plan);
+      // The eight's fours are 2 j and 2 j + 1 of its vector's eight fours.
+      const std::uint64_t* w = weights + kWeightsPerVector * (i / 4) + i % 4;
+      for (std::size_t k = 0; k < 4; ++k) {
+        s[k] += (both & 0xFFFFFFFFu) * w[8 * k] + (both >> 32) * w[8 * k + 4];
       }
-      for (std::size_t k = 0; k < steps; ++k) {
-        std::uint64_t c[8];
-        for (unsigned j = 0; j < 8; ++j) {
-          if constexpr (kEights == 8) {
-            c[j] = eights[8 * k + j];
-          } else {
-            c[j] = CombineEights<kEights>(eights + kEights * (8 * k + j), plan);
-          }
-        }
-        step(c);
-      }
-      p += static_cast<std::ptrdiff_t>(steps) * kStep;
     }
-  } else {
-    for (; end - p >= kStep; p += kStep) {
-      std::uint64_t c[8];
-      for (unsigned j = 0; j < 8; ++j) c[j] = ReadChunk<kStrict, kEights>(p + j * chunk, plan, bad);
-      step(c);
-    }
+    for (std::size_t k = 0; k < 4; ++k) sums[k] = s[k];
   }
-  // The last chunks, fewer than eight, two at a time and then one.
-  for (; end - p >= static_cast<std::ptrdiff_t>(2 * chunk); p += 2 * chunk) {
-    const std::uint64_t c0 = ReadChunk<kStrict, kEights>(p, plan, bad);
-    const std::uint64_t c1 = ReadChunk<kStrict, kEights>(p + chunk, plan, bad);
-    first = kFirst.Fold((Product(c0, f[1]) + c1) + Product(first, f[2]));
-    second = kSecond.Fold((Product(c0, s[1]) + c1) + Product(second, s[2]));
-  }
-  for (; p != end; p += chunk) {
-    const std::uint64_t c = ReadChunk<kStrict, kEights>(p, plan, bad);
-    first = kFirst.Fold(Product(first, f[1]) + c);
-    second = kSecond.Fold(Product(second, s[1]) + c);
-  }
-  residues = {kFirst.Reduce(first), kSecond.Reduce(second)};
-  return bad == 0;
+  return bad;
 }
 
-template <bool kStrict, unsigned kEights>
-bool ReduceInShape(std::string_view text, const Plan& plan, SymbolReader reader,
-                   Residues& residues) {
-  static const bool vectors = HasEightsByVectors();
-  return vectors && reader == SymbolReader::kFastest
-             ? ReduceChunks<kStrict, kEights, true>(text, plan, residues)
-             : ReduceChunks<kStrict, kEights, false>(text, plan, residues);
+// Horner's rule over count blocks' sums after the residue r in the k-th
+// prime (a constant, so that each remainder is a product and shifts): four
+// blocks a step, the four sums reduced and the first three times
+// base^(512 i) beside the chain (below 3 2^62 + 2^31), so that one product
+// and one remainder lie on the chain from step to step.
+template <std::size_t k>
+std::uint64_t Horner(const std::uint64_t* sums, std::size_t count, const Plan& plan,
+                     std::uint64_t r) {
+  constexpr std::uint64_t q = kCheckPrimes[k];
+  const auto& power = plan.blockPowers;
+  std::size_t b = 0;
+  for (; b + 4 <= count; b += 4) {
+    const std::uint64_t* s = sums + 4 * b + k;
+    const std::uint64_t own =
+        (s[0] % q) * power[3][k] + (s[4] % q) * power[2][k] + (s[8] % q) * power[1][k] + s[12] % q;
+    r = (r * power[4][k] + own % q) % q;
+  }
+  for (; b < count; ++b) r = (r * power[1][k] + sums[4 * b + k] % q) % q;
+  return r;
 }
 
-// ReduceChunks in the shape of base's chunk, each shape with its own loops.
+// The residues of text's symbols (no blanks). False when kStrict and a byte
+// is refused.
 template <bool kStrict>
 bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Residues& residues) {
+  static const bool vectors = HasFoursByVectors();
+  const bool byVectors = vectors && reader == SymbolReader::kFastest;
   const Plan& plan = kPlans[base];
-  switch (plan.chunk) {
-    case 64:  // base 2 alone
-      return ReduceInShape<kStrict, 8>(text, plan, reader, residues);
-    case 40:
-      return ReduceInShape<kStrict, 5>(text, plan, reader, residues);
-    case 32:
-      return ReduceInShape<kStrict, 4>(text, plan, reader, residues);
-    case 24:
-      return ReduceInShape<kStrict, 3>(text, plan, reader, residues);
-    case 16:
-      return ReduceInShape<kStrict, 2>(text, plan, reader, residues);
-    default:
-      return ReduceInShape<kStrict, 1>(text, plan, reader, residues);
+  // Binary digits by vectors go in groups of four vectors, sixteen digits a
+  // lane; any other text a vector at a time, an eight of symbols a lane for
+  // bases up to 10 and a four for the others.
+  const bool binary = byVectors && base == 2;
+  const bool eights = byVectors && !binary && base <= 10;
+  const std::size_t step = binary ? 128 : 32;
+  const std::size_t perStep = eights ? kEightWeightsPerVector : kWeightsPerVector;
+  const std::uint64_t* const weights = binary   ? kBinaryWeights.data()
+                                       : eights ? kEightWeights[base].data()
+                                                : plan.weights.data();
+  // blocks runs of steps from p, their weights from the first's.
+  const auto sum = [&](const char* p, std::size_t blocks, std::size_t steps,
+                       const std::uint64_t* from, std::uint64_t* sums) {
+    if (binary) return SumBinaryByVectors(p, blocks, steps, kStrict, from, sums);
+    if (eights) return SumEightsByVectors(p, blocks, steps, base, kStrict, from, sums);
+    return byVectors ? SumFoursByVectors(p, blocks, steps, base, kStrict, from, sums)
+                     : SumFoursByWords<kStrict>(p, blocks, steps, plan, from, sums);
+  };
+  const std::size_t stepsPerBlock = kBlockSymbols / step;
+  std::uint64_t bad = 0;
+  std::array<std::uint64_t, 4>& r = residues.values;
+  r = {};
+  constexpr std::size_t kBatch = 16;  // blocks
+  std::uint64_t sums[4 * kBatch];
+  // The first block is the short one: its symbols after fewer '0's than a
+  // step, in the block's last steps.
+  const std::size_t head = text.size() % kBlockSymbols;
+  if (head != 0) {
+    const std::size_t count = (head + step - 1) / step;
+    char padded[kBlockSymbols];
+    std::memset(padded, '0', step * count - head);
+    std::memcpy(padded + (step * count - head), text.data(), head);
+    bad |= sum(padded, 1, count, weights + perStep * (stepsPerBlock - count), sums);
+    r = {sums[0] % kCheckPrimes[0], sums[1] % kCheckPrimes[1], sums[2] % kCheckPrimes[2],
+         sums[3] % kCheckPrimes[3]};
   }
-}
-
-// Every base's chunk has one of the shapes above.
-constexpr bool ShapesCovered() {
-  for (unsigned base = 2; base <= 36; ++base) {
-    const unsigned chunk = kPlans[base].chunk;
-    if (chunk != 64 && chunk != 40 && chunk != 32 && chunk != 24 && chunk != 16 && chunk != 8) {
-      return false;
-    }
+  const char* p = text.data() + head;
+  for (std::size_t left = text.size() / kBlockSymbols; left != 0;) {
+    const std::size_t count = std::min(left, kBatch);
+    bad |= sum(p, count, stepsPerBlock, weights, sums);
+    r = {Horner<0>(sums, count, plan, r[0]), Horner<1>(sums, count, plan, r[1]),
+         Horner<2>(sums, count, plan, r[2]), Horner<3>(sums, count, plan, r[3])};
+    p += kBlockSymbols * count;
+    left -= count;
   }
-  return true;
+  return bad == 0;
 }
-static_assert(ShapesCovered());
 
 std::string WithoutBlanks(std::string_view text) {
   std::string symbols;

@@ -1,13 +1,17 @@
 // The check that every conversion's answer passes before any of it is shown,
 // independent of the word engine: the number read and the answer written are
-// each reduced straight from their symbols modulo two fixed primes, and the
+// each reduced straight from their symbols modulo four fixed primes, and the
 // residues compared. A wrong answer passes only if the error is a multiple of
-// both primes, about one chance in 2^122 for an error that bears no relation
-// to them; no base from 2 to 36 has a power below 40,000 that is 1
-// modulo either prime, so a block of digits moved by any distance that a text
-// can hold is seen too.
+// all four, whose product is just under 2^124: about one chance in 2^124 for
+// an error that bears no relation to them (two primes near 2^61 gave 2^122).
+// Each prime q is safe (q = 2 r + 1, r prime, r near 2^30), so a base's
+// powers modulo q repeat only after r or 2 r steps, unless base^2 is 1
+// modulo q, which no base from 2 to 36 is: a block of digits moved by any
+// distance that a text can hold changes every residue. (A script outside the
+// program checked the primes, r and the powers.)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -18,10 +22,15 @@ namespace tessarin {
 // line and status.
 struct FailedCheck {};
 
+// The four primes, each below 2^31 so that a symbol group's value times a
+// residue stays well inside a word.
+inline constexpr std::array<std::uint64_t, 4> kCheckPrimes = {
+    (std::uint64_t{1} << 31) - 69, (std::uint64_t{1} << 31) - 525, (std::uint64_t{1} << 31) - 885,
+    (std::uint64_t{1} << 31) - 2085};
+
 // A text's value modulo each prime.
 struct Residues {
-  std::uint64_t first = 0;   // modulo 2^61 - 31
-  std::uint64_t second = 0;  // modulo 2^61 - 45
+  std::array<std::uint64_t, 4> values{};
   friend bool operator==(const Residues&, const Residues&) = default;
 };
 
@@ -43,7 +52,7 @@ bool ReduceAnswer(std::string_view answer, unsigned base, bool blanksAllowed, Re
                   SymbolReader reader = SymbolReader::kFastest);
 
 // Raises FailedCheck unless answer, in base toBase, has the value of num in
-// base. Reads each text once, a machine word of symbols a step.
+// base. Reads each text once, thirty-two symbols a step.
 void CheckAnswer(std::string_view num, unsigned base, std::string_view answer, unsigned toBase);
 
 }  // namespace tessarin

@@ -5,15 +5,22 @@
 
 namespace tessarin {
 
-bool HasEightsByVectors() {
+bool HasFoursByVectors() {
   return false;
 }
 
-std::uint64_t ReadEightsByVectors(const char*, std::size_t, unsigned, bool, std::uint64_t*) {
-  RaiseStop(kInternalError);  // never called where HasEightsByVectors() is false
+std::uint64_t SumFoursByVectors(const char*, std::size_t, std::size_t, unsigned, bool,
+                                const std::uint64_t*, std::uint64_t*) {
+  RaiseStop(kInternalError);  // never called where HasFoursByVectors() is false
 }
 
-std::uint64_t ReadBinaryByVectors(const char*, std::size_t, bool, std::uint64_t*) {
+std::uint64_t SumEightsByVectors(const char*, std::size_t, std::size_t, unsigned, bool,
+                                 const std::uint64_t*, std::uint64_t*) {
+  RaiseStop(kInternalError);  // likewise
+}
+
+std::uint64_t SumBinaryByVectors(const char*, std::size_t, std::size_t, bool, const std::uint64_t*,
+                                 std::uint64_t*) {
   RaiseStop(kInternalError);  // likewise
 }
 

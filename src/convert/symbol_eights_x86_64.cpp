@@ -1,90 +1,220 @@
-// ReadEightsByVectors in AVX2, for processors that have it; the features are
+// The check's sums by AVX2, for processors that have it; the features are
 // asked for once. Per 32 symbols: each byte's value by masks (a digit's low
-// four bits; a letter's low five plus 9), the answer's bytes compared with
-// the upper-case symbols of their values, then pairs (vpmaddubsw), fours
-// (vpmaddwd) and eights (vpmuludq) by multiply-add into four words. Binary
-// digits go straight to bits: the bytes' order reversed, a compare with '1',
-// and vpmovmskb.
+// four bits; a letter's low five plus 9), or for a base up to 10 by one
+// subtraction; the answer's bytes compared with the upper-case symbols of
+// their values; then pairs (vpmaddubsw) and fours (vpmaddwd) by multiply-add
+// into eight 32-bit lanes, for a base up to 10 eights in four 64-bit lanes,
+// and each prime's products of them by their weights (vpmuludq) summed in
+// four 64-bit lanes. Binary digits go to sixteens a lane: fours, then two
+// vectors' lanes packed into one and combined, twice.
 #include <immintrin.h>
 
 #include "convert/symbol_eights.h"
 
 namespace tessarin {
 
-bool HasEightsByVectors() {
+namespace {
+
+// One prime's products of the fours by their weights, even lanes and odd.
+__attribute__((target("avx2"))) inline __m256i Products(__m256i even, __m256i odd,
+                                                        const __m256i* w) {
+  return _mm256_add_epi64(_mm256_mul_epu32(even, _mm256_loadu_si256(w)),
+                          _mm256_mul_epu32(odd, _mm256_loadu_si256(w + 1)));
+}
+
+// The sum of a vector's four 64-bit lanes.
+__attribute__((target("avx2"))) inline std::uint64_t Total(__m256i s) {
+  const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
+  return static_cast<std::uint64_t>(
+      _mm_cvtsi128_si64(_mm_add_epi64(half, _mm_unpackhi_epi64(half, half))));
+}
+
+}  // namespace
+
+bool HasFoursByVectors() {
   return __builtin_cpu_supports("avx2");
 }
 
-__attribute__((target("avx2"))) std::uint64_t ReadEightsByVectors(const char* p,
-                                                                  std::size_t vectors,
-                                                                  unsigned base, bool strict,
-                                                                  std::uint64_t* eights) {
+namespace {
+
+// Each byte's value as a symbol of base by masks; good keeps only the bytes
+// that are the upper-case symbols of values below the base when strict.
+struct SymbolMasks {
+  __m256i low4, bit4, bit6, nine, digitZero, letterStep, limit;
+};
+
+__attribute__((target("avx2"))) inline SymbolMasks MakeSymbolMasks(unsigned base) {
+  return {_mm256_set1_epi8(0x0F),
+          _mm256_set1_epi8(0x10),
+          _mm256_set1_epi8(0x40),
+          _mm256_set1_epi8(9),
+          _mm256_set1_epi8('0'),
+          _mm256_set1_epi8('A' - '0' - 10),
+          _mm256_set1_epi8(static_cast<char>(base))};
+}
+
+__attribute__((target("avx2"))) inline __m256i SymbolValues(const char* at, const SymbolMasks& m,
+                                                            bool strict, __m256i& good) {
+  const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i letters = _mm256_cmpeq_epi8(_mm256_and_si256(chars, m.bit6), m.bit6);
+  const __m256i values = _mm256_add_epi8(
+      _mm256_and_si256(chars, m.low4),
+      _mm256_and_si256(_mm256_add_epi8(_mm256_and_si256(chars, m.bit4), m.nine), letters));
+  if (strict) {
+    // Values are at most 40, so the signed compares hold.
+    const __m256i above9 = _mm256_cmpgt_epi8(values, m.nine);
+    const __m256i symbols = _mm256_add_epi8(_mm256_add_epi8(values, m.digitZero),
+                                            _mm256_and_si256(above9, m.letterStep));
+    good = _mm256_and_si256(good, _mm256_and_si256(_mm256_cmpeq_epi8(symbols, chars),
+                                                   _mm256_cmpgt_epi8(m.limit, values)));
+  }
+  return values;
+}
+
+// The fours of 32 symbols' values in eight 32-bit lanes: pairs below 2^11,
+// fours below 2^21.
+__attribute__((target("avx2"))) inline __m256i Fours(__m256i values, unsigned base) {
   const auto b = static_cast<int>(base);
-  const __m256i low4 = _mm256_set1_epi8(0x0F);
-  const __m256i bit4 = _mm256_set1_epi8(0x10);
-  const __m256i bit6 = _mm256_set1_epi8(0x40);
-  const __m256i nine = _mm256_set1_epi8(9);
-  const __m256i digitZero = _mm256_set1_epi8('0');
-  const __m256i letterStep = _mm256_set1_epi8('A' - '0' - 10);
-  const __m256i limit = _mm256_set1_epi8(static_cast<char>(b));
-  const __m256i pairs = _mm256_set1_epi16(static_cast<short>((1 << 8) | b));
-  const __m256i fours = _mm256_set1_epi32((1 << 16) | (b * b));
-  const __m256i eightsFactor = _mm256_set1_epi64x(static_cast<long long>(b) * b * b * b);
+  return _mm256_madd_epi16(
+      _mm256_maddubs_epi16(values, _mm256_set1_epi16(static_cast<short>((1 << 8) | b))),
+      _mm256_set1_epi32((1 << 16) | (b * b)));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks,
+                                                                std::size_t vectors, unsigned base,
+                                                                bool strict,
+                                                                const std::uint64_t* weights,
+                                                                std::uint64_t* sums) {
+  const SymbolMasks masks = MakeSymbolMasks(base);
   __m256i good = _mm256_set1_epi8(-1);
-  for (std::size_t i = 0; i < vectors; ++i) {
-    const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-    const __m256i letters = _mm256_cmpeq_epi8(_mm256_and_si256(chars, bit6), bit6);
-    const __m256i values = _mm256_add_epi8(
-        _mm256_and_si256(chars, low4),
-        _mm256_and_si256(_mm256_add_epi8(_mm256_and_si256(chars, bit4), nine), letters));
-    if (strict) {
-      // Values are at most 40, so the signed compares hold.
-      const __m256i above9 = _mm256_cmpgt_epi8(values, nine);
-      const __m256i symbols =
-          _mm256_add_epi8(_mm256_add_epi8(values, digitZero), _mm256_and_si256(above9, letterStep));
-      good = _mm256_and_si256(good, _mm256_and_si256(_mm256_cmpeq_epi8(symbols, chars),
-                                                     _mm256_cmpgt_epi8(limit, values)));
+  for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
+    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
+    for (std::size_t i = 0; i < vectors; ++i) {
+      // A four times a weight below 2^31 is below 2^52, and sixteen vectors
+      // add 32 of them to a lane.
+      const __m256i even = Fours(SymbolValues(p + 32 * i, masks, strict, good), base);
+      const __m256i odd = _mm256_srli_epi64(even, 32);
+      const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * i);
+      s0 = _mm256_add_epi64(s0, Products(even, odd, w));
+      s1 = _mm256_add_epi64(s1, Products(even, odd, w + 2));
+      s2 = _mm256_add_epi64(s2, Products(even, odd, w + 4));
+      s3 = _mm256_add_epi64(s3, Products(even, odd, w + 6));
     }
-    // Each step's sums stay below 2^11, 2^21 and 2^42.
-    const __m256i twos = _mm256_maddubs_epi16(values, pairs);
-    const __m256i quads = _mm256_madd_epi16(twos, fours);
-    const __m256i octets =
-        _mm256_add_epi64(_mm256_mul_epu32(quads, eightsFactor), _mm256_srli_epi64(quads, 32));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(eights + 4 * i), octets);
+    sums[0] = Total(s0);
+    sums[1] = Total(s1);
+    sums[2] = Total(s2);
+    sums[3] = Total(s3);
   }
   return static_cast<std::uint32_t>(~_mm256_movemask_epi8(good));
 }
 
 namespace {
 
-// The 32 binary digits at `at` as bits, the first the most significant;
-// good keeps only the bytes that are '0' or '1' when strict.
-__attribute__((target("avx2"))) inline std::uint32_t BinaryBits(const char* at, bool strict,
-                                                                __m256i& good) {
-  const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  const __m256i ones = _mm256_cmpeq_epi8(chars, _mm256_set1_epi8('1'));
+// The values of 32 digits, each byte less '0'; good keeps only the bytes
+// that are digits below the base (as bytes without sign, any other is
+// larger) when strict.
+__attribute__((target("avx2"))) inline __m256i DigitValues(const char* at, __m256i largest,
+                                                           bool strict, __m256i& good) {
+  const __m256i values = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                                         _mm256_set1_epi8('0'));
   if (strict) {
-    good = _mm256_and_si256(good,
-                            _mm256_or_si256(ones, _mm256_cmpeq_epi8(chars, _mm256_set1_epi8('0'))));
+    good = _mm256_and_si256(good, _mm256_cmpeq_epi8(_mm256_max_epu8(values, largest), largest));
   }
-  // Each lane's bytes reversed, then the lanes swapped.
-  const __m256i reverse = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15,
-                                           14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-  const __m256i reversed = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(ones, reverse), 0x4E);
-  return static_cast<std::uint32_t>(_mm256_movemask_epi8(reversed));
+  return values;
+}
+
+// The eights of 32 digits of a base up to 10 in four 64-bit lanes, each
+// below 10^8 < 2^27: the first four of each times base^4, plus the second.
+__attribute__((target("avx2"))) inline __m256i Eights(const char* at, __m256i largest,
+                                                      unsigned base, __m256i b4, bool strict,
+                                                      __m256i& good) {
+  const __m256i fours = Fours(DigitValues(at, largest, strict, good), base);
+  return _mm256_add_epi64(_mm256_mul_epu32(fours, b4), _mm256_srli_epi64(fours, 32));
 }
 
 }  // namespace
 
-__attribute__((target("avx2"))) std::uint64_t ReadBinaryByVectors(const char* p, std::size_t count,
-                                                                  bool strict,
-                                                                  std::uint64_t* chunks) {
+__attribute__((target("avx2"))) std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks,
+                                                                 std::size_t vectors, unsigned base,
+                                                                 bool strict,
+                                                                 const std::uint64_t* weights,
+                                                                 std::uint64_t* sums) {
+  // The number has only digits here, the reader having refused any other
+  // symbol of a base up to 10.
+  const __m256i largest = _mm256_set1_epi8(static_cast<char>(base - 1));
+  const __m256i b4 = _mm256_set1_epi64x(static_cast<long long>(base) * base * base * base);
   __m256i good = _mm256_set1_epi8(-1);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint64_t high = BinaryBits(p + 64 * i, strict, good);
-    chunks[i] = high << 32 | BinaryBits(p + 64 * i + 32, strict, good);
+  for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
+    // An eight times a weight below 2^31 is below 10^8 2^31, and sixteen
+    // vectors add sixteen of them to a lane: the four lanes' total is below
+    // 64 10^8 2^31 < 1.4 10^19 < 2^64.
+    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
+    for (std::size_t i = 0; i < vectors; ++i) {
+      const __m256i e = Eights(p + 32 * i, largest, base, b4, strict, good);
+      const auto* w = reinterpret_cast<const __m256i*>(weights + kEightWeightsPerVector * i);
+      s0 = _mm256_add_epi64(s0, _mm256_mul_epu32(e, _mm256_loadu_si256(w)));
+      s1 = _mm256_add_epi64(s1, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 1)));
+      s2 = _mm256_add_epi64(s2, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 2)));
+      s3 = _mm256_add_epi64(s3, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 3)));
+    }
+    sums[0] = Total(s0);
+    sums[1] = Total(s1);
+    sums[2] = Total(s2);
+    sums[3] = Total(s3);
   }
   return static_cast<std::uint32_t>(~_mm256_movemask_epi8(good));
+}
+
+namespace {
+
+// Each 32-bit lane's four symbols of binary digits as their value: each
+// byte less '0', which seen gathers, then put in its lane's place by
+// vpmaddubsw and vpmaddwd. A byte other than '0' or '1' leaves a bit other
+// than the lowest in seen.
+__attribute__((target("avx2"))) inline __m256i BinaryFours(const char* at, __m256i& seen) {
+  const __m256i bits = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                                        _mm256_set1_epi8('0'));
+  seen = _mm256_or_si256(seen, bits);
+  return _mm256_madd_epi16(_mm256_maddubs_epi16(bits, _mm256_set1_epi16(0x0102)),
+                           _mm256_set1_epi32(0x00010004));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::uint64_t SumBinaryByVectors(const char* p, std::size_t blocks,
+                                                                 std::size_t groups, bool strict,
+                                                                 const std::uint64_t* weights,
+                                                                 std::uint64_t* sums) {
+  __m256i seen = _mm256_setzero_si256();
+  const __m256i eights = _mm256_set1_epi32(0x00010010);
+  const __m256i sixteens = _mm256_set1_epi32(0x00010100);
+  for (std::size_t block = 0; block < blocks; ++block, p += 128 * groups, sums += 4) {
+    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
+    for (std::size_t g = 0; g < groups; ++g) {
+      const char* at = p + 128 * g;
+      // Fours to eights to sixteens, two vectors' lanes packed into one at
+      // each step: the lanes' order is the one that symbol_eights.h states.
+      const __m256i ab = _mm256_madd_epi16(
+          _mm256_packus_epi32(BinaryFours(at, seen), BinaryFours(at + 32, seen)), eights);
+      const __m256i cd = _mm256_madd_epi16(
+          _mm256_packus_epi32(BinaryFours(at + 64, seen), BinaryFours(at + 96, seen)), eights);
+      const __m256i even = _mm256_madd_epi16(_mm256_packus_epi32(ab, cd), sixteens);
+      const __m256i odd = _mm256_srli_epi64(even, 32);
+      const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * g);
+      s0 = _mm256_add_epi64(s0, Products(even, odd, w));
+      s1 = _mm256_add_epi64(s1, Products(even, odd, w + 2));
+      s2 = _mm256_add_epi64(s2, Products(even, odd, w + 4));
+      s3 = _mm256_add_epi64(s3, Products(even, odd, w + 6));
+    }
+    sums[0] = Total(s0);
+    sums[1] = Total(s1);
+    sums[2] = Total(s2);
+    sums[3] = Total(s3);
+  }
+  if (!strict) return 0;
+  return _mm256_testz_si256(seen, _mm256_set1_epi8(static_cast<char>(0xFE))) ? 0 : 1;
 }
 
 }  // namespace tessarin

@@ -46,25 +46,25 @@ Residues Expected(const std::string& text, unsigned base) {
   mpz_init(prime);
   if (!text.empty()) mpz_set_str(value, text.c_str(), static_cast<int>(base));
   Residues residues;
-  mpz_set_ui(prime, 1);
-  mpz_mul_2exp(prime, prime, 61);
-  mpz_sub_ui(prime, prime, 31);
-  residues.first = Residue(value, prime);
-  mpz_set_ui(prime, 1);
-  mpz_mul_2exp(prime, prime, 61);
-  mpz_sub_ui(prime, prime, 45);
-  residues.second = Residue(value, prime);
+  for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
+    mpz_import(prime, 1, -1, sizeof kCheckPrimes[k], 0, 0, &kCheckPrimes[k]);
+    residues.values[k] = Residue(value, prime);
+  }
   mpz_clear(prime);
   mpz_clear(value);
   return residues;
 }
 
-// Lengths 0 to 300, and some long ones, cover every head length of every
-// chunk (up to 64 symbols) and runs of four chunks and more.
+// Lengths 0 to 300, a stride through every count of vectors in a short
+// first block (of 512 symbols), and long ones around whole blocks and runs
+// of four blocks and more.
 std::vector<std::size_t> Lengths() {
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 300; ++n) lengths.push_back(n);
-  for (std::size_t n : {1023u, 1024u, 4097u, 32767u}) lengths.push_back(n);
+  for (std::size_t n = 301; n < 1100; n += 13) lengths.push_back(n);
+  for (std::size_t n : {511u, 512u, 513u, 1023u, 1024u, 2048u, 2561u, 4097u, 32767u}) {
+    lengths.push_back(n);
+  }
   return lengths;
 }
 
