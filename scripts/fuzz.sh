@@ -11,7 +11,7 @@ seconds=${1:-60}
 build=build-fuzz
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_FUZZ=ON \
   -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${JOBS:-$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)}"
 
 # target  longest input: a reader's input repeats its first half to pass the text
 # limit; the paper reference costs the cube of the number's length; the engine
