@@ -106,15 +106,23 @@ void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t
 }
 
 std::size_t BlocksScratch(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs) {
-  // Blocks of n words and one shorter: the larger need of the two serves all.
-  return std::max(RecursiveScratch(std::min(m, n), n, cutoffs),
-                  RecursiveScratch(m % n, n, cutoffs));
+  // The top quotient word comes by one comparison; blocks of n words and one
+  // shorter divide the m - 1 below it: the larger need of the two serves all.
+  const std::size_t rest = m - 1;
+  return std::max(RecursiveScratch(std::min(rest, n), n, cutoffs),
+                  RecursiveScratch(rest % n, n, cutoffs));
 }
 
 void DivideInBlocks(Word* u, std::size_t size, Word* q, const LongDivisor& d, Word* scratch,
                     const EngineCutoffs& cutoffs) {
-  // u < d 2^(64 m) for the m = size - n + 1 quotient words, as d >= 2^(64 n - 1).
-  std::size_t m = size - d.n + 1;
+  // u < d 2^(64 (m + 1)) for m = size - n, as d >= 2^(64 n - 1). The top n
+  // words of u are below 2^(64 n) <= 2 d, so the top quotient word is 0 or 1:
+  // one comparison tells it, where a row of long division would cost n
+  // multiply-adds. Below it u < d 2^(64 m).
+  std::size_t m = size - d.n;
+  Word* top = u + m;
+  q[m] = CompareWords(top, d.words, d.n) >= 0 ? 1 : 0;
+  if (q[m] != 0) SubtractWords(top, top, d.words, d.n);
   while (m > 0) {
     const std::size_t block = std::min(m, d.n);
     m -= block;

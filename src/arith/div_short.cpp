@@ -116,6 +116,45 @@ void RemainderByWrap(const Natural& dividend, const Natural& divisor, Word* esti
   Trim(remainder);
 }
 
+// The division as a top block of the whole: the dividend, shifted as the
+// divisor's top word needs, into the remainder's own words, the divisor
+// shifted into the buffer (or used as it is when its top bit is set). Its
+// top qn + 1 words divide, one product of the quotient and the rest corrects,
+// and the remainder is shifted back where it lies: the product leaves out the
+// words of the divisor that its top already took.
+void DivideAsTopBlock(const Natural& dividend, const Natural& divisor, Natural& quotient,
+                      Natural& remainder, const EngineCutoffs& cutoffs) {
+  const std::size_t n = divisor.words.size(), size = dividend.words.size();
+  const int s = std::countl_zero(divisor.words.back());
+  auto& w = remainder.words;
+  w.resize(size + 1);
+  w[size] = detail::ShiftUp(w.data(), dividend.words.data(), size, s);
+  const std::size_t top = w[size] != 0 ? size + 1 : size;
+  // The top n words of w are below 2 d: the quotient's top word is 0 or 1,
+  // and below it qn words with w < d 2^(64 qn), 0 <= qn <= size + 1 - n < n.
+  const std::size_t qn = top - n;
+  detail::Scratch buffer((s != 0 ? n : 0) + (qn > 0 ? detail::TopBlockScratch(qn, n, cutoffs) : 0));
+  const Word* d = divisor.words.data();
+  Word* scratch = buffer.data();
+  if (s != 0) {
+    detail::ShiftUp(scratch, d, n, s);
+    d = scratch;
+    scratch += n;
+  }
+  auto& q = quotient.words;
+  q.resize(qn + 1);
+  q[qn] = detail::CompareWords(w.data() + qn, d, n) >= 0 ? 1 : 0;
+  if (q[qn] != 0) detail::SubtractWords(w.data() + qn, w.data() + qn, d, n);
+  if (qn > 0) {
+    detail::DivideTopBlock(w.data(), qn, q.data(), d, n, MakeWordDivisor(d[n - 1]).reciprocal,
+                           scratch, cutoffs);
+  }
+  detail::ShiftDown(w.data(), w.data(), n, s);
+  w.resize(n);
+  Trim(remainder);
+  q.resize(detail::TrimmedSize(q.data(), q.size()));
+}
+
 }  // namespace
 
 void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natural& quotient,
@@ -130,6 +169,10 @@ void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natura
   if (size < n) {
     remainder.words = dividend.words;
     quotient.words.clear();
+    return;
+  }
+  if (!WrapsRemainder(n, m, cutoffs)) {
+    DivideAsTopBlock(dividend, divisor, quotient, remainder, cutoffs);
     return;
   }
   // With t low words dropped from both (after both are shifted as the

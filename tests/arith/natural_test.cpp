@@ -220,6 +220,35 @@ TEST_P(NaturalTest, DivideShortQuotientNearMultiplesOfTheDivisor) {
   }
 }
 
+TEST_P(NaturalTest, DivideShortQuotientAtItsTopWord) {
+  // The quotient's top word comes from one comparison of the dividend's top
+  // with the divisor: a dividend whose top words equal the divisor's, one
+  // just below them, and all ones, by divisors with the top bit set (no
+  // shift), a lone low bit (the dividend shifts past its top word) or one in
+  // between.
+  for (std::size_t dn : {6, 40, 120}) {
+    for (std::size_t qn : {1, 2, 5, 30}) {
+      if (qn + 3 >= dn) continue;  // a quotient that long is divided whole
+      for (const Word top : {~Word{0}, Word{1} << 63, Word{1}, Word{0xfff}}) {
+        Natural d = RandomNatural(random_, dn);
+        d.words.back() = top;
+        Natural shifted{std::vector<Word>(qn, Word{0})}, equalTop, belowTop;
+        shifted.words.insert(shifted.words.end(), d.words.begin(), d.words.end());
+        Add(shifted, RandomNatural(random_, qn), equalTop);
+        Subtract(shifted, Natural{{1}}, belowTop);
+        const Natural ones{std::vector<Word>(dn + qn, ~Word{0})};
+        for (const Natural& a : {equalTop, belowTop, ones}) {
+          Natural q, r;
+          DivideShortQuotient(a, d, q, r, cutoffs());
+          const auto [wantQ, wantR] = QuotientAndRemainder(a, d);
+          ASSERT_EQ(q.words, wantQ.words) << dn << " " << qn << " " << top;
+          ASSERT_EQ(r.words, wantR.words) << dn << " " << qn << " " << top;
+        }
+      }
+    }
+  }
+}
+
 TEST_P(NaturalTest, DivideNearMultiplesOfTheDivisor) {
   // d * q - 1, d * q and d * q + d - 1: the quotient estimate's hard edges.
   for (std::size_t dn : {2, 5, 33}) {
