@@ -84,9 +84,11 @@ void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Wo
   DivideHalf(u, k, q, d.words, d.n, top, scratch, cutoffs);              // the low half
 }
 
-// The top max(qn, 2) words of d divide, and the rest corrects.
+// The top qn + 1 words of d divide, and the rest corrects. One word more than
+// the quotient's leaves the top's estimate rarely above the quotient, so
+// the corrections, each a pass over the whole window, seldom run.
 std::size_t TopWords(std::size_t qn) {
-  return std::max<std::size_t>(qn, 2);
+  return qn + 1;
 }
 
 std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const EngineCutoffs& cutoffs) {

@@ -1,7 +1,10 @@
-// Division with a quotient much shorter than the divisor: only the tops of
-// both can change the quotient, so the tops are divided and one product of
-// the quotient and the divisor gives the remainder. All of it runs in one
-// buffer, on the stack when the numbers are small.
+// Division with a quotient much shorter than the divisor. A quotient of few
+// words times the divisor's is long division by the whole divisor; a longer
+// one is divided by the divisor's top words alone and corrected by one
+// product of it and the rest. Where the wrapped product pays, only the tops
+// of both are divided and the remainder comes from the product mod
+// 2^(64 w) - 1. The dividend is divided in the remainder's own words, the
+// rest in one buffer, on the stack when the numbers are small.
 #include <algorithm>
 #include <bit>
 
@@ -11,6 +14,13 @@
 
 namespace tessarin {
 namespace {
+
+// Quotient words times divisor words up to which the whole divisor's long
+// division costs less than a top block's: measured on x86-64, where the
+// product's rows run two at a time but the top block's own division, the
+// scratch and the extra subtraction cost about as much as a few hundred
+// multiply-adds.
+constexpr std::size_t kWholeRowWords = 1024;
 
 // Word i of w shifted up by s bits (s < 64), words past either end being 0.
 Word ShiftedWord(const std::vector<Word>& w, std::size_t i, int s) {
@@ -116,6 +126,13 @@ void RemainderByWrap(const Natural& dividend, const Natural& divisor, Word* esti
   Trim(remainder);
 }
 
+// Whether a quotient of qn words is divided by long division with the whole
+// divisor of n words: qn rows of n words, where the top block's division and
+// product have overheads of their own.
+bool LongDividesWhole(std::size_t qn, std::size_t n) {
+  return qn * n <= kWholeRowWords;
+}
+
 // The division as a top block of the whole: the dividend, shifted as the
 // divisor's top word needs, into the remainder's own words, the divisor
 // shifted into the buffer (or used as it is when its top bit is set). Its
@@ -133,7 +150,9 @@ void DivideAsTopBlock(const Natural& dividend, const Natural& divisor, Natural& 
   // The top n words of w are below 2 d: the quotient's top word is 0 or 1,
   // and below it qn words with w < d 2^(64 qn), 0 <= qn <= size + 1 - n < n.
   const std::size_t qn = top - n;
-  detail::Scratch buffer((s != 0 ? n : 0) + (qn > 0 ? detail::TopBlockScratch(qn, n, cutoffs) : 0));
+  const bool whole = LongDividesWhole(qn, n);
+  const std::size_t rest = qn == 0 ? 0 : whole ? n : detail::TopBlockScratch(qn, n, cutoffs);
+  detail::Scratch buffer((s != 0 ? n : 0) + rest);
   const Word* d = divisor.words.data();
   Word* scratch = buffer.data();
   if (s != 0) {
@@ -145,9 +164,12 @@ void DivideAsTopBlock(const Natural& dividend, const Natural& divisor, Natural& 
   q.resize(qn + 1);
   q[qn] = detail::CompareWords(w.data() + qn, d, n) >= 0 ? 1 : 0;
   if (q[qn] != 0) detail::SubtractWords(w.data() + qn, w.data() + qn, d, n);
-  if (qn > 0) {
-    detail::DivideTopBlock(w.data(), qn, q.data(), d, n, MakeWordDivisor(d[n - 1]).reciprocal,
-                           scratch, cutoffs);
+  const Word topReciprocal = MakeWordDivisor(d[n - 1]).reciprocal;
+  if (qn > 0 && whole) {
+    std::transform(d, d + n, scratch, [](Word word) { return ~word; });
+    detail::LongDivide(w.data(), qn, q.data(), {d, scratch, n, topReciprocal});
+  } else if (qn > 0) {
+    detail::DivideTopBlock(w.data(), qn, q.data(), d, n, topReciprocal, scratch, cutoffs);
   }
   detail::ShiftDown(w.data(), w.data(), n, s);
   w.resize(n);

@@ -46,7 +46,7 @@ void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Wo
 
 // w (n + qn words, w < d 2^(64 qn)) by the normalised divisor d of n >= 2
 // words, for 0 < qn < n: q (qn words) gets the quotient, the low n words of w
-// the remainder and the words above them zero. The top max(qn, 2) words of d
+// the remainder and the words above them zero. The top qn + 1 words of d
 // divide (recursively), one product of qn by the rest corrects, so that a
 // short quotient costs about M(qn) log qn + M(qn, n) whatever n is. d's top
 // word has the reciprocal topReciprocal; scratch holds TopBlockScratch(qn,
