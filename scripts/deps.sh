@@ -207,7 +207,9 @@ if ((${#unpacked[@]})); then
   # C library is the cross compiler's.
   debs=$(mktemp -d)
   trap 'rm -rf "$debs"' EXIT
-  (cd "$debs" && chmod 755 . && apt-get download -qq "${unpacked[@]}")
+  # apt fetches as its own user where it can write the folder.
+  chown _apt "$debs" 2>/dev/null || true
+  (cd "$debs" && apt-get download -qq "${unpacked[@]}")
   for deb in "$debs"/*.deb; do
     "${as_root[@]}" dpkg-deb -x "$deb" /opt/tessarin-s390x
   done

@@ -14,8 +14,9 @@ With --floor, two programs that do no work are built and timed beside them:
 one in C++ linked against the shared C and C++ runtimes as the package's
 program is (it allocates and throws, as the program does), and one in C
 linked against the shared GMP (the start of the shared-GMP peer, without its
-conversion). They show how much of a start is the runtime's loading and
-relocation, which no flag of the program's own link changes.
+conversion), and bench/gmp_peer.c itself linked against the shared GMP. They
+show how much of a start is the runtimes' loading and relocation, which no
+flag of the program's own link changes.
 """
 
 import argparse
@@ -60,6 +61,10 @@ def build_floor(scratch):
         subprocess.run([compiler, *flags, "-", "-o", path, *libraries], input=source.encode(),
                        check=True)
         entries.append(f"{name}={path}")
+    peer = os.path.join(scratch, "gmp-peer-shared.bin")
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "gmp_peer.c")
+    subprocess.run(["cc", "-O2", "-Wl,-z,relro", source, "-o", peer, "-lgmp"], check=True)
+    entries.append(f"gmp-peer-shared={peer}")
     return entries
 
 

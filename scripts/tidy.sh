@@ -14,8 +14,12 @@ tidy=$(command -v clang-tidy || command -v clang-tidy-14 || true)
 jobs=${JOBS:-$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)}
 
 mapfile -t posix < <(find src -name '*.cpp' ! -name '*_windows.cpp' | sort)
-printf '%s\n' "${posix[@]}" | xargs -P "$jobs" -n 4 "$tidy" --quiet -p "$build" 2>/dev/null |
-  tee "$build/tidy.log" >/dev/null
+# The tree's own warning options are g++'s, some unknown to clang, and -Werror
+# would make each of those an error here.
+common=(--quiet --extra-arg=-Wno-unknown-warning-option)
+status=0
+printf '%s\n' "${posix[@]}" | xargs -P "$jobs" -n 4 "$tidy" "${common[@]}" -p "$build" \
+  >"$build/tidy.log" 2>/dev/null || status=1
 if [[ -n $windows_build ]]; then
   mapfile -t windows < <(find src -name '*_windows.cpp' | sort)
   compiler=x86_64-w64-mingw32-g++-posix
@@ -25,11 +29,13 @@ if [[ -n $windows_build ]]; then
   done < <(echo | "$compiler" -xc++ -E -v - 2>&1 |
     sed -n '/#include <...> search starts here/,/End of search list/p' | sed -n 's/^ //p' |
     grep -E 'c\+\+|mingw32/include$')
-  printf '%s\n' "${windows[@]}" | xargs -P "$jobs" -n 2 "$tidy" --quiet -p "$windows_build" \
-    --extra-arg=--target=x86_64-w64-mingw32 "${include_args[@]}" 2>/dev/null >>"$build/tidy.log"
+  printf '%s\n' "${windows[@]}" | xargs -P "$jobs" -n 2 "$tidy" "${common[@]}" -p "$windows_build" \
+    --extra-arg=--target=x86_64-w64-mingw32 "${include_args[@]}" 2>/dev/null >>"$build/tidy.log" ||
+    status=1
 fi
-if grep -q 'error:\|warning:' "$build/tidy.log"; then
+if ((status)) || grep -q 'error:\|warning:' "$build/tidy.log"; then
   grep -E 'error:|warning:' "$build/tidy.log" | sort -u
+  echo "scripts/tidy.sh: the naming rules do not hold, or clang-tidy could not read a source (see $build/tidy.log)" >&2
   exit 1
 fi
 echo "scripts/tidy.sh: the naming rules hold in every source of src/"

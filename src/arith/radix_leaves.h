@@ -49,7 +49,7 @@ class LeafFractions {
 
   // Writes y < base^width as exactly width digits, width a multiple of k,
   // once Ready(width). Cost: one product of y by m + 2 words, and width / k
-  // rows of m + 1 words.
+  // rows from m + 1 words down, a word shorter about every group.
   void Write(const Natural& y, std::size_t width, DigitValue* out);
 
  private:
@@ -57,6 +57,7 @@ class LeafFractions {
     std::size_t width = 0;
     std::size_t uses = 0;
     std::size_t words = 0;  // m
+    std::size_t bits = 0;   // of N
     Natural reciprocal;     // floor(2^(64 (2 m + 1)) / N)
   };
 

@@ -10,9 +10,20 @@
 // radix_leaves_write.cpp, with 2^(64 M) for 2^64 and the group base B^k for
 // the base, shows that multiplying f by B^k carries out each group of y, the
 // most significant first, exactly, and keeps the rest of the fraction in f's
-// M words; f itself is below 2^(64 M). A y of N or more would make f
-// 2^(64 M) or more, past its words, which is checked: it stops rather than
-// lose its top.
+// M words; f itself is below 2^(64 M).
+//
+// The low words stop mattering as the groups come out. With f = r 2^(64 W) /
+// N + e over W words (N now the power of the groups still to come, r < N,
+// 0 < e, e N < 2^(64 W)), a step by B^k keeps e N, e growing by B^k and N
+// shrinking by it. Dropping the low word, f' = floor(f / 2^64) + 1 = r
+// 2^(64 (W - 1)) / N + e' with 0 < e' <= e / 2^64 + 1, and e' N < 2^(64 (W
+// - 1)) holds when e N + 2^64 N < 2^(64 W), which bounds in bits on e and N
+// show: then f' takes W - 1 words and the proof goes on. So the rows get
+// shorter by about a word a group, and cost half what full rows would. A y of N or more would make
+// f 2^(64 M) or more, past its words, which is checked: it stops rather than lose its top.
+#include <algorithm>
+#include <bit>
+
 #include "arith/radix_leaves.h"
 #include "arith/words_internal.h"
 
@@ -27,7 +38,8 @@ LeafFractions::Power& LeafFractions::PowerFor(std::size_t width) {
   for (Power& power : powers_) {
     if (power.width == width) return power;
   }
-  powers_.push_back({width, 0, 0, {}});
+  powers_.push_back({});
+  powers_.back().width = width;
   return powers_.back();
 }
 
@@ -38,6 +50,8 @@ bool LeafFractions::Ready(std::size_t width) {
     Natural n{{1}};
     for (std::size_t i = 0; i < width / k_; ++i) MultiplyAddWord(n, group_, 0);
     power.words = n.words.size();
+    power.bits =
+        (n.words.size() - 1) * kWordBits + static_cast<std::size_t>(std::bit_width(n.words.back()));
     Natural top;  // 2^(64 (2 m + 1))
     top.words.assign(2 * power.words + 1, 0);
     top.words.push_back(1);
@@ -63,8 +77,25 @@ void LeafFractions::Write(const Natural& y, std::size_t width, DigitValue* out) 
   }
   CheckHolds(AddCarry(fraction_.data(), words, 2) == 0);
   groups_.resize(groups);
+  // Bounds in bits, e < 2^eBits and N < 2^nBits (N here the power of the
+  // groups still to come), for dropping the fraction's low words as they stop
+  // mattering.
+  const int t = std::bit_width(group_) - 1;  // 2^t <= B^k < 2^(t + 1)
+  int eBits = 2;
+  auto nBits = static_cast<std::ptrdiff_t>(power.bits);
+  Word* f = fraction_.data();
+  std::size_t w = words;
   for (std::size_t j = groups; j-- > 0;) {
-    groups_[j] = MultiplyRow(fraction_.data(), fraction_.data(), words, group_);
+    groups_[j] = MultiplyRow(f, f, w, group_);
+    eBits += t + 1;
+    nBits -= t;
+    while (w > 1 &&
+           std::max(eBits, kWordBits) + 1 + nBits <= static_cast<std::ptrdiff_t>(w) * kWordBits) {
+      ++f;
+      --w;
+      CheckHolds(AddCarry(f, w, 1) == 0);
+      eBits = std::max(eBits - kWordBits, 0) + 1;
+    }
   }
   WriteLeaves(groups_.data(), groups, base_, out);
 }

@@ -54,27 +54,27 @@ std::size_t Cutoff(std::uint8_t byte, std::size_t lowest, std::size_t standard) 
 // own smallest operands.
 RadixCutoffs CutoffsFrom(const std::uint8_t* b) {
   const RadixCutoffs d;
-  const MultiplyCutoffs& m = d.multiply;
+  const EngineCutoffs& m = d.multiply;
   RadixCutoffs c;
   c.fromDigitsSplit = Cutoff(b[0], 1, d.fromDigitsSplit);
   c.toDigitsSplit = Cutoff(b[1], 1, d.toDigitsSplit);
   c.multiply = {.karatsuba = Cutoff(b[2], 2, m.karatsuba),
-                .squareKaratsuba = Cutoff(b[3], 2, m.squareKaratsuba),
-                .wrapSplit = Cutoff(b[4], 2, m.wrapSplit),
+                .toom42 = Cutoff(b[11], 4, m.toom42),
                 .toom3 = Cutoff(b[5], 5, m.toom3),
-                .barrett = Cutoff(b[6], 1, m.barrett),
-                .recursiveDivision = Cutoff(b[7], 2, m.recursiveDivision),
                 .toom4 = Cutoff(b[8], 7, m.toom4),
+                .toom6 = Cutoff(b[12], 11, m.toom6),
+                .squareKaratsuba = Cutoff(b[3], 2, m.squareKaratsuba),
                 .squareToom3 = Cutoff(b[9], 5, m.squareToom3),
                 .squareToom4 = Cutoff(b[10], 7, m.squareToom4),
-                .toom42 = Cutoff(b[11], 4, m.toom42),
-                .toom6 = Cutoff(b[12], 11, m.toom6),
-                .squareToom6 = Cutoff(b[13], 11, m.squareToom6)};
+                .squareToom6 = Cutoff(b[13], 11, m.squareToom6),
+                .recursiveDivision = Cutoff(b[7], 2, m.recursiveDivision),
+                .barrett = Cutoff(b[6], 1, m.barrett),
+                .wrapSplit = Cutoff(b[4], 2, m.wrapSplit)};
   return c;
 }
 
 std::string Describe(const RadixCutoffs& c) {
-  const MultiplyCutoffs& m = c.multiply;
+  const EngineCutoffs& m = c.multiply;
   const std::array<std::size_t, 14> values = {c.fromDigitsSplit, c.toDigitsSplit,     m.karatsuba,
                                               m.squareKaratsuba, m.wrapSplit,         m.toom3,
                                               m.barrett,         m.recursiveDivision, m.toom4,
