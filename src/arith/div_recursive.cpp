@@ -69,6 +69,8 @@ std::size_t ProductsScratch(std::size_t m, std::size_t n, const EngineCutoffs& c
 }  // namespace
 
 std::size_t RecursiveScratch(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs) {
+  // Long division, at the leaves, needs none.
+  if (DividesByWords(m, n, cutoffs)) return 0;
   return n + ProductsScratch(m, n, Usable(cutoffs));
 }
 

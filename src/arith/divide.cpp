@@ -119,12 +119,20 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
   ShiftDividend(a, d, m, y);
   const std::size_t top = detail::TrimmedSize(y, m + 1);  // at least m >= n
   const std::size_t qn = top - n + 1;
-  detail::Scratch work(qn + detail::BlocksScratch(qn, n, d.cutoffs));
-  Word* q = work.data();  // every word of it written by the division
+  // The quotient goes straight into its own words, unless they are the
+  // dividend's, which the remainder still reads.
+  const bool direct = &quotient.words != &a;
+  detail::Scratch work((direct ? 0 : qn) + detail::BlocksScratch(qn, n, d.cutoffs));
+  if (direct) quotient.words.resize(qn);
+  Word* q = direct ? quotient.words.data() : work.data();  // every word written by the division
   const detail::LongDivisor divisor{d.normalized.data(), d.complement.data(), n, d.top.reciprocal};
-  detail::DivideInBlocks(y, top, q, divisor, q + qn, d.cutoffs);
+  detail::DivideInBlocks(y, top, q, divisor, work.data() + (direct ? 0 : qn), d.cutoffs);
   SetRemainder(a, d, y, remainder);  // the low n words of y; before a may change
-  quotient.words.assign(q, q + detail::TrimmedSize(q, qn));
+  if (direct) {
+    quotient.words.resize(detail::TrimmedSize(q, qn));
+  } else {
+    quotient.words.assign(q, q + detail::TrimmedSize(q, qn));
+  }
 }
 
 }  // namespace tessarin

@@ -179,6 +179,29 @@ TEST_P(NaturalTest, DivideMatchesGmp) {
   }
 }
 
+TEST_P(NaturalTest, DivideMayOverwriteTheDividend) {
+  // The quotient or the remainder in the dividend's own words, small enough
+  // for the stack and past it, with and without low zero words in the
+  // divisor.
+  for (std::size_t dn : {2, 9, 40, 200}) {
+    for (std::size_t zeros : {0, 2}) {
+      Natural d = RandomNatural(random_, dn);
+      d.words.insert(d.words.begin(), zeros, Word{0});
+      const BigDivisor divisor = MakeBigDivisor(d, cutoffs());
+      const Natural a = RandomNatural(random_, 2 * (dn + zeros) + 1);
+      const auto [wantQ, wantR] = QuotientAndRemainder(a, d);
+      Natural x = a, other;
+      Divide(x, divisor, x, other);
+      ASSERT_EQ(x.words, wantQ.words) << dn << " " << zeros;
+      ASSERT_EQ(other.words, wantR.words) << dn << " " << zeros;
+      x = a;
+      Divide(x, divisor, other, x);
+      ASSERT_EQ(other.words, wantQ.words) << dn << " " << zeros;
+      ASSERT_EQ(x.words, wantR.words) << dn << " " << zeros;
+    }
+  }
+}
+
 TEST_P(NaturalTest, DivideShortQuotientMatchesGmp) {
   for (std::size_t dn : {1, 3, 8, 40, 120}) {
     for (std::size_t qn : {0, 1, 2, 5, 30}) {
