@@ -69,6 +69,8 @@ std::size_t ProductsScratch(std::size_t m, std::size_t n, const EngineCutoffs& c
 }  // namespace
 
 std::size_t RecursiveScratch(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs) {
+  // Long division, at the leaves, needs none.
+  if (DividesByWords(m, n, cutoffs)) return 0;
   return n + ProductsScratch(m, n, Usable(cutoffs));
 }
 
@@ -84,9 +86,11 @@ void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Wo
   DivideHalf(u, k, q, d.words, d.n, top, scratch, cutoffs);              // the low half
 }
 
-// The top max(qn, 2) words of d divide, and the rest corrects.
+// The top qn + 1 words of d divide, and the rest corrects. One word more than
+// the quotient's leaves the top's estimate rarely above the quotient, so
+// the corrections, each a pass over the whole window, seldom run.
 std::size_t TopWords(std::size_t qn) {
-  return std::max<std::size_t>(qn, 2);
+  return qn + 1;
 }
 
 std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const EngineCutoffs& cutoffs) {
@@ -106,15 +110,23 @@ void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t
 }
 
 std::size_t BlocksScratch(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs) {
-  // Blocks of n words and one shorter: the larger need of the two serves all.
-  return std::max(RecursiveScratch(std::min(m, n), n, cutoffs),
-                  RecursiveScratch(m % n, n, cutoffs));
+  // The top quotient word comes by one comparison; blocks of n words and one
+  // shorter divide the m - 1 below it: the larger need of the two serves all.
+  const std::size_t rest = m - 1;
+  return std::max(RecursiveScratch(std::min(rest, n), n, cutoffs),
+                  RecursiveScratch(rest % n, n, cutoffs));
 }
 
 void DivideInBlocks(Word* u, std::size_t size, Word* q, const LongDivisor& d, Word* scratch,
                     const EngineCutoffs& cutoffs) {
-  // u < d 2^(64 m) for the m = size - n + 1 quotient words, as d >= 2^(64 n - 1).
-  std::size_t m = size - d.n + 1;
+  // u < d 2^(64 (m + 1)) for m = size - n, as d >= 2^(64 n - 1). The top n
+  // words of u are below 2^(64 n) <= 2 d, so the top quotient word is 0 or 1:
+  // one comparison tells it, where a row of long division would cost n
+  // multiply-adds. Below it u < d 2^(64 m).
+  std::size_t m = size - d.n;
+  Word* top = u + m;
+  q[m] = CompareWords(top, d.words, d.n) >= 0 ? 1 : 0;
+  if (q[m] != 0) SubtractWords(top, top, d.words, d.n);
   while (m > 0) {
     const std::size_t block = std::min(m, d.n);
     m -= block;

@@ -1,7 +1,10 @@
-// Division with a quotient much shorter than the divisor: only the tops of
-// both can change the quotient, so the tops are divided and one product of
-// the quotient and the divisor gives the remainder. All of it runs in one
-// buffer, on the stack when the numbers are small.
+// Division with a quotient much shorter than the divisor. A quotient of few
+// words times the divisor's is long division by the whole divisor; a longer
+// one is divided by the divisor's top words alone and corrected by one
+// product of it and the rest. Where the wrapped product pays, only the tops
+// of both are divided and the remainder comes from the product mod
+// 2^(64 w) - 1. The dividend is divided in the remainder's own words, the
+// rest in one buffer, on the stack when the numbers are small.
 #include <algorithm>
 #include <bit>
 
@@ -11,6 +14,13 @@
 
 namespace tessarin {
 namespace {
+
+// Quotient words times divisor words up to which the whole divisor's long
+// division costs less than a top block's: measured on x86-64, where the
+// product's rows run two at a time but the top block's own division, the
+// scratch and the extra subtraction cost about as much as a few hundred
+// multiply-adds.
+constexpr std::size_t kWholeRowWords = 1024;
 
 // Word i of w shifted up by s bits (s < 64), words past either end being 0.
 Word ShiftedWord(const std::vector<Word>& w, std::size_t i, int s) {
@@ -116,6 +126,57 @@ void RemainderByWrap(const Natural& dividend, const Natural& divisor, Word* esti
   Trim(remainder);
 }
 
+// Whether a quotient of qn words is divided by long division with the whole
+// divisor of n words: qn rows of n words, where the top block's division and
+// product have overheads of their own.
+bool LongDividesWhole(std::size_t qn, std::size_t n) {
+  return qn * n <= kWholeRowWords;
+}
+
+// The division as a top block of the whole: the dividend, shifted as the
+// divisor's top word needs, into the remainder's own words, the divisor
+// shifted into the buffer (or used as it is when its top bit is set). Its
+// top qn + 1 words divide, one product of the quotient and the rest corrects,
+// and the remainder is shifted back where it lies: the product leaves out the
+// words of the divisor that its top already took.
+void DivideAsTopBlock(const Natural& dividend, const Natural& divisor, Natural& quotient,
+                      Natural& remainder, const EngineCutoffs& cutoffs) {
+  const std::size_t n = divisor.words.size(), size = dividend.words.size();
+  const int s = std::countl_zero(divisor.words.back());
+  auto& w = remainder.words;
+  w.resize(size + 1);
+  w[size] = detail::ShiftUp(w.data(), dividend.words.data(), size, s);
+  const std::size_t top = w[size] != 0 ? size + 1 : size;
+  // The top n words of w are below 2 d: the quotient's top word is 0 or 1,
+  // and below it qn words with w < d 2^(64 qn), 0 <= qn <= size + 1 - n < n.
+  const std::size_t qn = top - n;
+  const bool whole = LongDividesWhole(qn, n);
+  const std::size_t rest = qn == 0 ? 0 : whole ? n : detail::TopBlockScratch(qn, n, cutoffs);
+  detail::Scratch buffer((s != 0 ? n : 0) + rest);
+  const Word* d = divisor.words.data();
+  Word* scratch = buffer.data();
+  if (s != 0) {
+    detail::ShiftUp(scratch, d, n, s);
+    d = scratch;
+    scratch += n;
+  }
+  auto& q = quotient.words;
+  q.resize(qn + 1);
+  q[qn] = detail::CompareWords(w.data() + qn, d, n) >= 0 ? 1 : 0;
+  if (q[qn] != 0) detail::SubtractWords(w.data() + qn, w.data() + qn, d, n);
+  const Word topReciprocal = MakeWordDivisor(d[n - 1]).reciprocal;
+  if (qn > 0 && whole) {
+    std::transform(d, d + n, scratch, [](Word word) { return ~word; });
+    detail::LongDivide(w.data(), qn, q.data(), {d, scratch, n, topReciprocal});
+  } else if (qn > 0) {
+    detail::DivideTopBlock(w.data(), qn, q.data(), d, n, topReciprocal, scratch, cutoffs);
+  }
+  detail::ShiftDown(w.data(), w.data(), n, s);
+  w.resize(n);
+  Trim(remainder);
+  q.resize(detail::TrimmedSize(q.data(), q.size()));
+}
+
 }  // namespace
 
 void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natural& quotient,
@@ -130,6 +191,10 @@ void DivideShortQuotient(const Natural& dividend, const Natural& divisor, Natura
   if (size < n) {
     remainder.words = dividend.words;
     quotient.words.clear();
+    return;
+  }
+  if (!WrapsRemainder(n, m, cutoffs)) {
+    DivideAsTopBlock(dividend, divisor, quotient, remainder, cutoffs);
     return;
   }
   // With t low words dropped from both (after both are shifted as the

@@ -22,23 +22,15 @@ void SetRemainder(const std::vector<Word>& a, const BigDivisor& d, const Word* r
   auto& r = remainder.words;
   r.resize(z + n);
   if (&r != &a) std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(z), r.begin());
-  const int s = d.shift;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Word above = i + 1 < n ? rest[i + 1] : 0;
-    r[z + i] = s == 0 ? rest[i] : (rest[i] >> s) | (above << (kWordBits - s));
-  }
+  detail::ShiftDown(r.data() + z, rest, n, d.shift);
   Trim(remainder);
 }
 
 // y (m + 2 words) = the dividend's m words above the zero words, shifted as
 // the divisor was, with a zero word above them.
 void ShiftDividend(const std::vector<Word>& a, const BigDivisor& d, std::size_t m, Word* y) {
-  std::fill(y, y + m + 2, Word{0});
-  for (std::size_t i = 0; i < m; ++i) {
-    const Word word = a[d.zeroWords + i];
-    y[i] |= d.shift ? word << d.shift : word;
-    if (d.shift) y[i + 1] = word >> (kWordBits - d.shift);
-  }
+  y[m] = detail::ShiftUp(y, a.data() + d.zeroWords, m, d.shift);
+  y[m + 1] = 0;
 }
 
 // Below this many words a long division without a caller's scratch keeps its
@@ -127,13 +119,20 @@ void Divide(const Natural& dividend, const BigDivisor& d, Natural& quotient, Nat
   ShiftDividend(a, d, m, y);
   const std::size_t top = detail::TrimmedSize(y, m + 1);  // at least m >= n
   const std::size_t qn = top - n + 1;
-  detail::Scratch work(qn + detail::BlocksScratch(qn, n, d.cutoffs));
-  Word* q = work.data();
-  std::fill(q, q + qn, Word{0});
+  // The quotient goes straight into its own words, unless they are the
+  // dividend's, which the remainder still reads.
+  const bool direct = &quotient.words != &a;
+  detail::Scratch work((direct ? 0 : qn) + detail::BlocksScratch(qn, n, d.cutoffs));
+  if (direct) quotient.words.resize(qn);
+  Word* q = direct ? quotient.words.data() : work.data();  // every word written by the division
   const detail::LongDivisor divisor{d.normalized.data(), d.complement.data(), n, d.top.reciprocal};
-  detail::DivideInBlocks(y, top, q, divisor, q + qn, d.cutoffs);
+  detail::DivideInBlocks(y, top, q, divisor, work.data() + (direct ? 0 : qn), d.cutoffs);
   SetRemainder(a, d, y, remainder);  // the low n words of y; before a may change
-  quotient.words.assign(q, q + detail::TrimmedSize(q, qn));
+  if (direct) {
+    quotient.words.resize(detail::TrimmedSize(q, qn));
+  } else {
+    quotient.words.assign(q, q + detail::TrimmedSize(q, qn));
+  }
 }
 
 }  // namespace tessarin

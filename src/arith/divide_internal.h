@@ -5,6 +5,7 @@
 // least significant word first. Internal to src/arith.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -45,7 +46,7 @@ void DivideRecursively(Word* u, std::size_t m, Word* q, const LongDivisor& d, Wo
 
 // w (n + qn words, w < d 2^(64 qn)) by the normalised divisor d of n >= 2
 // words, for 0 < qn < n: q (qn words) gets the quotient, the low n words of w
-// the remainder and the words above them zero. The top max(qn, 2) words of d
+// the remainder and the words above them zero. The top qn + 1 words of d
 // divide (recursively), one product of qn by the rest corrects, so that a
 // short quotient costs about M(qn) log qn + M(qn, n) whatever n is. d's top
 // word has the reciprocal topReciprocal; scratch holds TopBlockScratch(qn,
@@ -54,10 +55,11 @@ std::size_t TopBlockScratch(std::size_t qn, std::size_t n, const EngineCutoffs& 
 void DivideTopBlock(Word* w, std::size_t qn, Word* q, const Word* d, std::size_t n,
                     Word topReciprocal, Word* scratch, const EngineCutoffs& cutoffs);
 
-// u (size words, size >= n; u[size] must exist and be 0) by the long divisor
-// d of n words: q (size - n + 1 words) gets the quotient, the low n words of
-// u the remainder. Quotient blocks of n words from the top, each recursive;
-// scratch holds BlocksScratch(size - n + 1, n) words.
+// u (size words, size >= n) by the long divisor d of n words: q (size - n + 1
+// words) gets the quotient, the low n words of u the remainder and the words
+// above them zero. The top quotient word by one comparison, then quotient
+// blocks of n words from the top, each recursive; scratch holds
+// BlocksScratch(size - n + 1, n) words.
 std::size_t BlocksScratch(std::size_t m, std::size_t n, const EngineCutoffs& cutoffs);
 void DivideInBlocks(Word* u, std::size_t size, Word* q, const LongDivisor& d, Word* scratch,
                     const EngineCutoffs& cutoffs);
@@ -74,6 +76,29 @@ void DivideBelowBarrett(Word* u, std::size_t size, Word* q, const BigDivisor& d,
 // remainder. window and work are the steps' buffers.
 void DivideBarrett(Word* y, std::size_t m, std::vector<Word>& q, const BigDivisor& d,
                    std::vector<Word>& window, std::vector<Word>& work);
+
+// r (n words) = a (n words) shifted up by s < 64 bits; returns the bits
+// shifted out. r may be a.
+inline Word ShiftUp(Word* r, const Word* a, std::size_t n, int s) {
+  if (s == 0) {
+    std::copy(a, a + n, r);
+    return 0;
+  }
+  const Word out = a[n - 1] >> (kWordBits - s);
+  for (std::size_t i = n - 1; i > 0; --i) r[i] = (a[i] << s) | (a[i - 1] >> (kWordBits - s));
+  r[0] = a[0] << s;
+  return out;
+}
+
+// r (n words) = a (n words) shifted down by s < 64 bits. r may be a.
+inline void ShiftDown(Word* r, const Word* a, std::size_t n, int s) {
+  if (s == 0) {
+    std::copy(a, a + n, r);
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) r[i] = (a[i] >> s) | (a[i + 1] << (kWordBits - s));
+  r[n - 1] = a[n - 1] >> s;
+}
 
 // r (h words) = x (n words) mod (2^(64 h) - 1), folding h words at a time
 // with the carries brought round to the bottom; may leave 2^(64 h) - 1.

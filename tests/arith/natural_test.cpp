@@ -179,6 +179,29 @@ TEST_P(NaturalTest, DivideMatchesGmp) {
   }
 }
 
+TEST_P(NaturalTest, DivideMayOverwriteTheDividend) {
+  // The quotient or the remainder in the dividend's own words, small enough
+  // for the stack and past it, with and without low zero words in the
+  // divisor.
+  for (std::size_t dn : {2, 9, 40, 200}) {
+    for (std::size_t zeros : {0, 2}) {
+      Natural d = RandomNatural(random_, dn);
+      d.words.insert(d.words.begin(), zeros, Word{0});
+      const BigDivisor divisor = MakeBigDivisor(d, cutoffs());
+      const Natural a = RandomNatural(random_, 2 * (dn + zeros) + 1);
+      const auto [wantQ, wantR] = QuotientAndRemainder(a, d);
+      Natural x = a, other;
+      Divide(x, divisor, x, other);
+      ASSERT_EQ(x.words, wantQ.words) << dn << " " << zeros;
+      ASSERT_EQ(other.words, wantR.words) << dn << " " << zeros;
+      x = a;
+      Divide(x, divisor, other, x);
+      ASSERT_EQ(other.words, wantQ.words) << dn << " " << zeros;
+      ASSERT_EQ(x.words, wantR.words) << dn << " " << zeros;
+    }
+  }
+}
+
 TEST_P(NaturalTest, DivideShortQuotientMatchesGmp) {
   for (std::size_t dn : {1, 3, 8, 40, 120}) {
     for (std::size_t qn : {0, 1, 2, 5, 30}) {
@@ -215,6 +238,35 @@ TEST_P(NaturalTest, DivideShortQuotientNearMultiplesOfTheDivisor) {
         const auto [wantQ, wantR] = QuotientAndRemainder(a, d);
         ASSERT_EQ(gotQ.words, wantQ.words) << dn << " " << qn;
         ASSERT_EQ(gotR.words, wantR.words) << dn << " " << qn;
+      }
+    }
+  }
+}
+
+TEST_P(NaturalTest, DivideShortQuotientAtItsTopWord) {
+  // The quotient's top word comes from one comparison of the dividend's top
+  // with the divisor: a dividend whose top words equal the divisor's, one
+  // just below them, and all ones, by divisors with the top bit set (no
+  // shift), a lone low bit (the dividend shifts past its top word) or one in
+  // between.
+  for (std::size_t dn : {6, 40, 120}) {
+    for (std::size_t qn : {1, 2, 5, 30}) {
+      if (qn + 3 >= dn) continue;  // a quotient that long is divided whole
+      for (const Word top : {~Word{0}, Word{1} << 63, Word{1}, Word{0xfff}}) {
+        Natural d = RandomNatural(random_, dn);
+        d.words.back() = top;
+        Natural shifted{std::vector<Word>(qn, Word{0})}, equalTop, belowTop;
+        shifted.words.insert(shifted.words.end(), d.words.begin(), d.words.end());
+        Add(shifted, RandomNatural(random_, qn), equalTop);
+        Subtract(shifted, Natural{{1}}, belowTop);
+        const Natural ones{std::vector<Word>(dn + qn, ~Word{0})};
+        for (const Natural& a : {equalTop, belowTop, ones}) {
+          Natural q, r;
+          DivideShortQuotient(a, d, q, r, cutoffs());
+          const auto [wantQ, wantR] = QuotientAndRemainder(a, d);
+          ASSERT_EQ(q.words, wantQ.words) << dn << " " << qn << " " << top;
+          ASSERT_EQ(r.words, wantR.words) << dn << " " << qn << " " << top;
+        }
       }
     }
   }
