@@ -15,6 +15,21 @@ namespace tessarin::detail {
 // k for base (2 to 36).
 int DigitsPerWord(unsigned base);
 
+// The same k at compile time, for the templates of each base.
+constexpr int PerWordOf(unsigned base) {
+  Word power = base;
+  int k = 1;
+  for (; power <= ~Word{0} / base; ++k) power *= base;
+  return k;
+}
+
+// base^exponent, for an exponent up to PerWordOf(base).
+constexpr Word WordPower(unsigned base, int exponent) {
+  Word power = 1;
+  for (int i = 0; i < exponent; ++i) power *= base;
+  return power;
+}
+
 // w = the value of n digits, most significant first, in (n + k - 1) / k + 1
 // words, the words above the value zero. Cost: n / k multiply-add rows, the
 // longest n / k words.

@@ -12,19 +12,6 @@
 namespace tessarin::detail {
 namespace {
 
-constexpr int PerWordOf(unsigned base) {
-  Word power = base;
-  int k = 1;
-  for (; power <= ~Word{0} / base; ++k) power *= base;
-  return k;
-}
-
-constexpr Word PowerOf(unsigned base, int exponent) {
-  Word power = 1;
-  for (int i = 0; i < exponent; ++i) power *= base;
-  return power;
-}
-
 template <unsigned B>
 constexpr std::size_t kPerWord = static_cast<std::size_t>(PerWordOf(B));
 
@@ -47,7 +34,7 @@ Word EightDigitsValue(const DigitValue* d) {
   for (int i = 0; i < 8; ++i) x |= Word{d[i]} << (8 * i);
   x = (x & 0x00FF00FF00FF00FF) * B + ((x >> 8) & 0x00FF00FF00FF00FF);
   x = (x & 0x0000FFFF0000FFFF) * (B * B) + ((x >> 16) & 0x0000FFFF0000FFFF);
-  return (x & 0x00000000FFFFFFFF) * PowerOf(B, 4) + (x >> 32);
+  return (x & 0x00000000FFFFFFFF) * WordPower(B, 4) + (x >> 32);
 }
 
 // A whole group of k digits: the pieces independent of one another.
@@ -56,7 +43,7 @@ Word FullGroupValue(const DigitValue* d) {
   constexpr std::size_t kHead = kPerWord<B> % 8;
   Word w = GroupValue<B>(d, kHead);
   for (std::size_t at = kHead; at < kPerWord<B>; at += 8) {
-    w = w * PowerOf(B, 8) + EightDigitsValue<B>(d + at);
+    w = w * WordPower(B, 8) + EightDigitsValue<B>(d + at);
   }
   return w;
 }
@@ -64,7 +51,7 @@ Word FullGroupValue(const DigitValue* d) {
 template <unsigned B>
 void ReadWords(const DigitValue* d, std::size_t n, Word* w) {
   constexpr std::size_t k = kPerWord<B>;
-  constexpr Word kBig = PowerOf(B, static_cast<int>(k));
+  constexpr Word kBig = WordPower(B, static_cast<int>(k));
   // base^n <= (base^k)^ceil(n / k): the value takes at most the groups' words.
   const std::size_t words = (n + k - 1) / k + 1;
   std::size_t size = 0;

@@ -38,19 +38,6 @@
 namespace tessarin::detail {
 namespace {
 
-constexpr int PerWordOf(unsigned base) {
-  Word power = base;
-  int k = 1;
-  for (; power <= ~Word{0} / base; ++k) power *= base;
-  return k;
-}
-
-constexpr Word PowerOf(unsigned base, int exponent) {
-  Word power = 1;
-  for (int i = 0; i < exponent; ++i) power *= base;
-  return power;
-}
-
 // The high word of a * b; low gets the low word.
 inline Word MultiplyFull(Word a, Word b, Word& low) {
   const DoubleWord product = DoubleWord{a} * b;
@@ -106,7 +93,7 @@ inline void WritePair(Word v, DigitValue* out) {
 // The c digits of m < B^c.
 template <unsigned B, int C>
 inline void WriteFraction(Word m, DigitValue* out) {
-  constexpr FractionScale kScale = ScaleFor(PowerOf(B, C));
+  constexpr FractionScale kScale = ScaleFor(WordPower(B, C));
   static_assert(kScale.exact, "the fraction's error could reach a digit");
   Word f = 0;
   if constexpr (kScale.powerOfTwo) {
@@ -127,13 +114,13 @@ constexpr int kPerWord = PerWordOf(B);
 
 // Whether a whole word's fraction is exact, or its top digit goes first.
 template <unsigned B>
-constexpr bool kTopFirst = !ScaleFor(PowerOf(B, kPerWord<B>)).exact;
+constexpr bool kTopFirst = !ScaleFor(WordPower(B, kPerWord<B>)).exact;
 
 // The k digits of w < B^k.
 template <unsigned B>
 inline void WriteWord(Word w, DigitValue* out) {
   if constexpr (kTopFirst<B>) {
-    constexpr Word kLow = PowerOf(B, kPerWord<B> - 1);
+    constexpr Word kLow = WordPower(B, kPerWord<B> - 1);
     const Word top = w / kLow;
     out[0] = static_cast<DigitValue>(top);
     WriteFraction<B, kPerWord<B> - 1>(w - top * kLow, out + 1);
