@@ -296,10 +296,13 @@ constexpr std::size_t kLeafFractionWords = 256;
 std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size_t width,
                                    RadixScratch& scratch, DigitValue* out) {
   if (width > 0 && scratch.byFractions && scratch.fractions.Ready(width)) {
-    scratch.fractions.Write(y, width, out);
+    scratch.fractions.Write(y, width, out, scratch.rest, scratch.groups);
     return width;
   }
   auto& rest = scratch.rest;
+  // A word more than y's: the fraction of a padded leaf, written in the same
+  // buffer, takes one word more than the leaf's value.
+  rest.reserve(y.words.size() + 1);
   rest.assign(y.words.begin(), y.words.end());
   auto& groups = scratch.groups;
   groups.clear();

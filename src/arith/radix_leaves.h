@@ -66,6 +66,10 @@ class LeafFractions {
   // once Ready(width). Cost: one product of y by m + 2 words, and width / k
   // rows from m + 1 words down, a word shorter about every group.
   void Write(const Natural& y, std::size_t width, DigitValue* out);
+  // The same in the caller's buffers for the fraction and the groups: a
+  // conversion's, which its leaves written by words have already sized.
+  void Write(const Natural& y, std::size_t width, DigitValue* out, std::vector<Word>& fraction,
+             std::vector<Word>& groups);
 
  private:
   struct Power {
@@ -84,6 +88,7 @@ class LeafFractions {
   EngineCutoffs cutoffs_;
   std::vector<Power> powers_;  // by width, a few
   Natural product_;
+  Natural remainder_;  // of making a reciprocal, kept for the next width
   std::vector<Word> fraction_, groups_;
 };
 

@@ -38,6 +38,7 @@ LeafFractions::Power& LeafFractions::PowerFor(std::size_t width) {
   for (Power& power : powers_) {
     if (power.width == width) return power;
   }
+  if (powers_.empty()) powers_.reserve(4);  // the widths of one conversion, a few
   powers_.push_back({});
   powers_.back().width = width;
   return powers_.back();
@@ -47,46 +48,58 @@ bool LeafFractions::Ready(std::size_t width) {
   Power& power = PowerFor(width);
   if (++power.uses < 2) return false;
   if (power.uses == 2) {
-    Natural n{{1}};
+    // N is made in the remainder's words, each buffer sized once and kept for
+    // the next width: N grows a word a group, which would otherwise
+    // reallocate as it doubles, and the divisor keeps a copy of it.
+    Natural& n = remainder_;
+    n.words.reserve(width / k_ + 2);
+    n.words.assign(1, 1);
     for (std::size_t i = 0; i < width / k_; ++i) MultiplyAddWord(n, group_, 0);
     power.words = n.words.size();
     power.bits =
         (n.words.size() - 1) * kWordBits + static_cast<std::size_t>(std::bit_width(n.words.back()));
-    Natural top;  // 2^(64 (2 m + 1))
-    top.words.assign(2 * power.words + 1, 0);
-    top.words.push_back(1);
-    Natural remainder;
-    Divide(top, MakeBigDivisor(n, cutoffs_), power.reciprocal, remainder);
+    const BigDivisor divisor = MakeBigDivisor(n, cutoffs_);
+    // 2^(64 (2 m + 1)), in the words of the leaves' products, which are as
+    // long: a leaf's y of m words times the reciprocal's m + 2.
+    Natural& top = product_;
+    top.words.assign(2 * power.words + 2, 0);
+    top.words.back() = 1;
+    Divide(top, divisor, power.reciprocal, remainder_);
   }
   return true;
 }
 
 void LeafFractions::Write(const Natural& y, std::size_t width, DigitValue* out) {
+  Write(y, width, out, fraction_, groups_);
+}
+
+void LeafFractions::Write(const Natural& y, std::size_t width, DigitValue* out,
+                          std::vector<Word>& fraction, std::vector<Word>& groupWords) {
   const std::size_t groups = width / k_;
   CheckHolds(groups * k_ == width);  // whole groups
   const Power& power = PowerFor(width);
   CheckHolds(power.uses >= 2);  // the reciprocal is made
   const std::size_t m = power.words, words = m + 1;
   Multiply(y, power.reciprocal, product_, cutoffs_);
-  fraction_.assign(words, 0);
+  fraction.assign(words, 0);
   if (product_.words.size() > m) {
     const std::size_t high = product_.words.size() - m;
     CheckBound(high, words);
     std::copy(product_.words.begin() + static_cast<std::ptrdiff_t>(m), product_.words.end(),
-              fraction_.begin());
+              fraction.begin());
   }
-  CheckHolds(AddCarry(fraction_.data(), words, 2) == 0);
-  groups_.resize(groups);
+  CheckHolds(AddCarry(fraction.data(), words, 2) == 0);
+  groupWords.resize(groups);
   // Bounds in bits, e < 2^eBits and N < 2^nBits (N here the power of the
   // groups still to come), for dropping the fraction's low words as they stop
   // mattering.
   const int t = std::bit_width(group_) - 1;  // 2^t <= B^k < 2^(t + 1)
   int eBits = 2;
   auto nBits = static_cast<std::ptrdiff_t>(power.bits);
-  Word* f = fraction_.data();
+  Word* f = fraction.data();
   std::size_t w = words;
   for (std::size_t j = groups; j-- > 0;) {
-    groups_[j] = MultiplyRow(f, f, w, group_);
+    groupWords[j] = MultiplyRow(f, f, w, group_);
     eBits += t + 1;
     nBits -= t;
     while (w > 1 &&
@@ -97,7 +110,7 @@ void LeafFractions::Write(const Natural& y, std::size_t width, DigitValue* out) 
       eBits = std::max(eBits - kWordBits, 0) + 1;
     }
   }
-  WriteLeaves(groups_.data(), groups, base_, out);
+  WriteLeaves(groupWords.data(), groups, base_, out);
 }
 
 }  // namespace tessarin::detail
