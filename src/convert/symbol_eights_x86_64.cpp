@@ -78,14 +78,15 @@ __attribute__((target("avx2"))) inline StrictMasks MakeStrictMasks(unsigned base
 }
 
 __attribute__((target("avx2"))) inline __m256i StrictValues(const char* at, const StrictMasks& m,
-                                                            __m256i& good) {
+                                                            __m256i& bad) {
   const __m256i d =
       _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), m.zero);
   const __m256i letters = _mm256_cmpgt_epi8(d, m.nine);
   const __m256i values = _mm256_sub_epi8(d, _mm256_and_si256(letters, m.seven));
   const __m256i low = _mm256_sub_epi8(values, _mm256_and_si256(letters, m.ten));
   const __m256i largest = _mm256_add_epi8(m.nine, _mm256_and_si256(letters, m.letterLimit));
-  good = _mm256_and_si256(good, _mm256_cmpeq_epi8(_mm256_max_epu8(low, largest), largest));
+  // Nonzero bytes where low is above largest.
+  bad = _mm256_or_si256(bad, _mm256_subs_epu8(low, largest));
   return values;
 }
 
@@ -111,14 +112,14 @@ __attribute__((target("avx2"))) std::uint64_t SumFours(const char* p, std::size_
                                                        std::uint64_t* sums) {
   const SymbolMasks masks = MakeSymbolMasks();
   const StrictMasks strictMasks = MakeStrictMasks(base);
-  __m256i good = _mm256_set1_epi8(-1);
+  __m256i bad = _mm256_setzero_si256();
   for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
     __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
     for (std::size_t i = 0; i < vectors; ++i) {
       // A four times a weight below 2^31 is below 2^55, and sixteen vectors
       // add 32 of them to a lane.
       const __m256i values =
-          kStrict ? StrictValues(p + 32 * i, strictMasks, good) : SymbolValues(p + 32 * i, masks);
+          kStrict ? StrictValues(p + 32 * i, strictMasks, bad) : SymbolValues(p + 32 * i, masks);
       const __m256i even = Fours(values, base);
       const __m256i odd = _mm256_srli_epi64(even, 32);
       const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * i);
@@ -132,7 +133,7 @@ __attribute__((target("avx2"))) std::uint64_t SumFours(const char* p, std::size_
     sums[2] = Total(s2);
     sums[3] = Total(s3);
   }
-  return static_cast<std::uint32_t>(~_mm256_movemask_epi8(good));
+  return _mm256_testz_si256(bad, bad) ? 0 : 1;
 }
 
 }  // namespace
