@@ -1,12 +1,13 @@
 // The check's sums by AVX2, for processors that have it; the features are
 // asked for once. Per 32 symbols: each byte's value by masks (a digit's low
 // four bits; a letter's low five plus 9), or for a base up to 10 by one
-// subtraction; the answer's bytes compared with the upper-case symbols of
-// their values; then pairs (vpmaddubsw) and fours (vpmaddwd) by multiply-add
-// into eight 32-bit lanes, for a base up to 10 eights in four 64-bit lanes,
-// and each prime's products of them by their weights (vpmuludq) summed in
-// four 64-bit lanes. Binary digits go to sixteens a lane: fours, then two
-// vectors' lanes packed into one and combined, twice.
+// subtraction; the answer's bytes, read as upper-case symbols, each tested by
+// one unsigned compare with a digit's or a letter's limit; then pairs
+// (vpmaddubsw) and fours (vpmaddwd) by multiply-add into eight 32-bit lanes,
+// for a base up to 10 eights in four 64-bit lanes, and each prime's products
+// of them by their weights (vpmuludq) summed in four 64-bit lanes. Binary
+// digits go to sixteens a lane: fours, then two vectors' lanes packed into
+// one and combined, twice.
 #include <immintrin.h>
 
 #include "convert/symbol_eights.h"
@@ -59,10 +60,11 @@ __attribute__((target("avx2"))) inline __m256i SymbolValues(const char* at, cons
 // The answer's bytes as upper-case symbols: d = byte - '0', a letter where d
 // is above 9 as a signed byte, its value d - 7. A byte is good when its value
 // less 10 for a letter is below base - 10, or for a digit its value is below
-// 10, both without sign (all bytes wrapping): so '0' to '9' and 'A' up to the base's last letter,
-// and no other byte (':' to '@' give letters' values below 10, so wrap; any
-// byte from 0xB0 is a digit of value 0xB0 - '0' or more). Good or not, a value
-// is a byte, so a four is below 2^8 (1 + 36 + 36^2 + 36^3) < 2^24.
+// 10, both without sign (all bytes wrapping): so '0' to '9' and 'A' up to the
+// base's last letter, and no other byte (':' to '@' give letters' values
+// below 10, so wrap; any byte from 0xB0 is a digit of value 0xB0 - '0' or
+// more). Good or not, a value is a byte, so a four is below 2^8 (1 + 36 +
+// 36^2 + 36^3) < 2^24.
 struct StrictMasks {
   __m256i zero, nine, seven, ten, letterLimit;
 };
