@@ -62,8 +62,8 @@ __attribute__((target("avx2"))) inline __m256i SymbolValues(const char* at, cons
 // less 10 for a letter is below base - 10, or for a digit its value is below
 // 10, both without sign (all bytes wrapping): so '0' to '9' and 'A' up to the
 // base's last letter, and no other byte (':' to '@' give letters' values
-// below 10, so wrap; any byte from 0xB0 is a digit of value 0xB0 - '0' or
-// more). Good or not, a value is a byte, so a four is below 2^8 (1 + 36 +
+// below 10, so wrap; any byte below '0' or from 0xB0 is a digit of value
+// 0x80 or more). Good or not, a value is a byte, so a four is below 2^8 (1 + 36 +
 // 36^2 + 36^3) < 2^24.
 struct StrictMasks {
   __m256i zero, nine, seven, ten, letterLimit;
