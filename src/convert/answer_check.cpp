@@ -5,7 +5,9 @@
 // with '0's, each block 128 fours of symbols. A four's value is below 36^4,
 // under 2^21; each four has a weight modulo each prime, base^(4 i) for the
 // i fours after it in its block, and a block's sum of fours times weights is
-// below 128 2^52 = 2^59, exact in a word (by vectors, a decimal or lower
+// below 128 2^52 = 2^59, exact in a word (an answer refused by vectors
+// may hold any byte's value, below 2^8, so its fours are below 2^24 and its
+// sums below 2^62, still exact; by vectors, a decimal or lower
 // base's eights, below 10^8, sum 64 products to less than 1.4 10^19; binary
 // digits' sixteens 32 products to less than 2^52). The residues follow by
 // Horner's rule over the blocks, a remainder per block and prime: a residue

@@ -1,12 +1,13 @@
 // The check's sums by AVX2, for processors that have it; the features are
 // asked for once. Per 32 symbols: each byte's value by masks (a digit's low
 // four bits; a letter's low five plus 9), or for a base up to 10 by one
-// subtraction; the answer's bytes compared with the upper-case symbols of
-// their values; then pairs (vpmaddubsw) and fours (vpmaddwd) by multiply-add
-// into eight 32-bit lanes, for a base up to 10 eights in four 64-bit lanes,
-// and each prime's products of them by their weights (vpmuludq) summed in
-// four 64-bit lanes. Binary digits go to sixteens a lane: fours, then two
-// vectors' lanes packed into one and combined, twice.
+// subtraction; the answer's bytes, read as upper-case symbols, each tested by
+// one unsigned compare with a digit's or a letter's limit; then pairs
+// (vpmaddubsw) and fours (vpmaddwd) by multiply-add into eight 32-bit lanes,
+// for a base up to 10 eights in four 64-bit lanes, and each prime's products
+// of them by their weights (vpmuludq) summed in four 64-bit lanes. Binary
+// digits go to sixteens a lane: fours, then two vectors' lanes packed into
+// one and combined, twice.
 #include <immintrin.h>
 
 #include "convert/symbol_eights.h"
@@ -37,42 +38,63 @@ bool HasFoursByVectors() {
 
 namespace {
 
-// Each byte's value as a symbol of base by masks; good keeps only the bytes
-// that are the upper-case symbols of values below the base when strict.
+// Each byte's value as a symbol of base by masks, either case: a digit's low
+// four bits, a letter's (bit 6 set) low five plus 9; values up to 40.
 struct SymbolMasks {
-  __m256i low4, bit4, bit6, nine, digitZero, letterStep, limit;
+  __m256i low4, bit4, bit6, nine;
 };
 
-__attribute__((target("avx2"))) inline SymbolMasks MakeSymbolMasks(unsigned base) {
-  return {_mm256_set1_epi8(0x0F),
-          _mm256_set1_epi8(0x10),
-          _mm256_set1_epi8(0x40),
-          _mm256_set1_epi8(9),
-          _mm256_set1_epi8('0'),
-          _mm256_set1_epi8('A' - '0' - 10),
-          _mm256_set1_epi8(static_cast<char>(base))};
+__attribute__((target("avx2"))) inline SymbolMasks MakeSymbolMasks() {
+  return {_mm256_set1_epi8(0x0F), _mm256_set1_epi8(0x10), _mm256_set1_epi8(0x40),
+          _mm256_set1_epi8(9)};
 }
 
-__attribute__((target("avx2"))) inline __m256i SymbolValues(const char* at, const SymbolMasks& m,
-                                                            bool strict, __m256i& good) {
+__attribute__((target("avx2"))) inline __m256i SymbolValues(const char* at, const SymbolMasks& m) {
   const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i letters = _mm256_cmpeq_epi8(_mm256_and_si256(chars, m.bit6), m.bit6);
-  const __m256i values = _mm256_add_epi8(
+  return _mm256_add_epi8(
       _mm256_and_si256(chars, m.low4),
       _mm256_and_si256(_mm256_add_epi8(_mm256_and_si256(chars, m.bit4), m.nine), letters));
-  if (strict) {
-    // Values are at most 40, so the signed compares hold.
-    const __m256i above9 = _mm256_cmpgt_epi8(values, m.nine);
-    const __m256i symbols = _mm256_add_epi8(_mm256_add_epi8(values, m.digitZero),
-                                            _mm256_and_si256(above9, m.letterStep));
-    good = _mm256_and_si256(good, _mm256_and_si256(_mm256_cmpeq_epi8(symbols, chars),
-                                                   _mm256_cmpgt_epi8(m.limit, values)));
-  }
+}
+
+// The answer's bytes as upper-case symbols: d = byte - '0', a letter where d
+// is above 9 as a signed byte, its value d - 7. A byte is good when its value
+// less 10 for a letter is below base - 10, or for a digit its value is below
+// 10, both without sign (all bytes wrapping): so '0' to '9' and 'A' up to the
+// base's last letter, and no other byte (':' to '@' give letters' values
+// below 10, so wrap; any byte below '0' or from 0xB0 is a digit of value
+// 0x80 or more). Good or not, a value is a byte, so a four is below 2^8 (1 + 36 +
+// 36^2 + 36^3) < 2^24.
+struct StrictMasks {
+  __m256i zero, nine, seven, ten, letterLimit;
+};
+
+__attribute__((target("avx2"))) inline StrictMasks MakeStrictMasks(unsigned base) {
+  // letterLimit: the largest good value less 10 for a letter, less the
+  // digits' 9. A base up to 10 has no letters: d - 7 less 0x83 puts every
+  // letter's d (10 to 127) at 128 to 245, above the digits' 9.
+  const bool hasLetters = base > 10;
+  return {_mm256_set1_epi8('0'), _mm256_set1_epi8(9), _mm256_set1_epi8(7),
+          _mm256_set1_epi8(static_cast<char>(hasLetters ? 10 : 0x83)),
+          _mm256_set1_epi8(static_cast<char>(hasLetters ? base - 11 - 9 : 0))};
+}
+
+__attribute__((target("avx2"))) inline __m256i StrictValues(const char* at, const StrictMasks& m,
+                                                            __m256i& bad) {
+  const __m256i d =
+      _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), m.zero);
+  const __m256i letters = _mm256_cmpgt_epi8(d, m.nine);
+  const __m256i values = _mm256_sub_epi8(d, _mm256_and_si256(letters, m.seven));
+  const __m256i low = _mm256_sub_epi8(values, _mm256_and_si256(letters, m.ten));
+  const __m256i largest = _mm256_add_epi8(m.nine, _mm256_and_si256(letters, m.letterLimit));
+  // Nonzero bytes where low is above largest.
+  bad = _mm256_or_si256(bad, _mm256_subs_epu8(low, largest));
   return values;
 }
 
-// The fours of 32 symbols' values in eight 32-bit lanes: pairs below 2^11,
-// fours below 2^21.
+// The fours of 32 symbols' values in eight 32-bit lanes: for values up to
+// 40 pairs below 2^11 and fours below 2^21; for any bytes pairs below 2^14
+// and fours below 2^24.
 __attribute__((target("avx2"))) inline __m256i Fours(__m256i values, unsigned base) {
   const auto b = static_cast<int>(base);
   return _mm256_madd_epi16(
@@ -82,19 +104,25 @@ __attribute__((target("avx2"))) inline __m256i Fours(__m256i values, unsigned ba
 
 }  // namespace
 
-__attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks,
-                                                                std::size_t vectors, unsigned base,
-                                                                bool strict,
-                                                                const std::uint64_t* weights,
-                                                                std::uint64_t* sums) {
-  const SymbolMasks masks = MakeSymbolMasks(base);
-  __m256i good = _mm256_set1_epi8(-1);
+namespace {
+
+// SumFoursByVectors, the bytes' test only when kStrict.
+template <bool kStrict>
+__attribute__((target("avx2"))) std::uint64_t SumFours(const char* p, std::size_t blocks,
+                                                       std::size_t vectors, unsigned base,
+                                                       const std::uint64_t* weights,
+                                                       std::uint64_t* sums) {
+  const SymbolMasks masks = MakeSymbolMasks();
+  const StrictMasks strictMasks = MakeStrictMasks(base);
+  __m256i bad = _mm256_setzero_si256();
   for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
     __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
     for (std::size_t i = 0; i < vectors; ++i) {
-      // A four times a weight below 2^31 is below 2^52, and sixteen vectors
+      // A four times a weight below 2^31 is below 2^55, and sixteen vectors
       // add 32 of them to a lane.
-      const __m256i even = Fours(SymbolValues(p + 32 * i, masks, strict, good), base);
+      const __m256i values =
+          kStrict ? StrictValues(p + 32 * i, strictMasks, bad) : SymbolValues(p + 32 * i, masks);
+      const __m256i even = Fours(values, base);
       const __m256i odd = _mm256_srli_epi64(even, 32);
       const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * i);
       s0 = _mm256_add_epi64(s0, Products(even, odd, w));
@@ -107,7 +135,18 @@ __attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p, s
     sums[2] = Total(s2);
     sums[3] = Total(s3);
   }
-  return static_cast<std::uint32_t>(~_mm256_movemask_epi8(good));
+  return _mm256_testz_si256(bad, bad) ? 0 : 1;
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks,
+                                                                std::size_t vectors, unsigned base,
+                                                                bool strict,
+                                                                const std::uint64_t* weights,
+                                                                std::uint64_t* sums) {
+  return strict ? SumFours<true>(p, blocks, vectors, base, weights, sums)
+                : SumFours<false>(p, blocks, vectors, base, weights, sums);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -122,13 +123,16 @@ TEST_P(ResiduesInBase, NumberTakesLowerCaseAndBlanks) {
 }
 
 TEST_P(ResiduesInBase, AnswerRefusesAnyOtherByteAtEveryPlace) {
-  // Every place of the head and of a whole run of chunks, with bytes that
-  // sit beside the symbols' ranges or would read as a symbol's value.
+  // Every place of the head and of a whole run of chunks, with every byte
+  // that is not the upper-case symbol of a value below the base.
   const unsigned base = Base();
   std::mt19937_64 random(base + 200);
   const std::string good = RandomText(base, 150, random);
-  std::string refused = {' ', '/', ':', '@', '[', '`', '{', '\0', '\x80', '\xB0', '\xFF', 'a'};
-  if (base < 36) refused += kUpper[base];
+  std::string refused;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (std::string_view(kUpper, base).find(c) == std::string_view::npos) refused += c;
+  }
   for (std::size_t place = 0; place < good.size(); ++place) {
     for (char c : refused) {
       std::string text = good;
