@@ -13,13 +13,13 @@
 #include <gmp.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "arith/natural.h"
+#include "side_by_side.h"
 
 namespace tessarin {
 namespace {
@@ -60,37 +60,13 @@ int Batch(std::size_t words) {
   return words >= 400 ? 1 : words >= 100 ? 4 : 32;
 }
 
-// Seconds that f takes for a batch of calls.
-template <typename F>
-double TimeBatch(int calls, F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs ours and theirs in turn for the benchmark's iterations and reports
-// the time per call of each (under the names given) and the ratio of ours to
-// theirs.
+// Ours and theirs in turn, a batch each, for the benchmark's iterations:
+// each one's time per call in microseconds (under the names given) and the
+// ratio of ours to theirs.
 template <typename Ours, typename Theirs>
 void SideBySide(benchmark::State& state, Ours&& ours, Theirs&& theirs,
                 const char* oursName = "ours_us", const char* theirsName = "gmp_us") {
-  const int calls = Batch(Words(state));
-  double oursSeconds = 0, theirsSeconds = 0;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    if (oursFirst) {
-      oursSeconds += TimeBatch(calls, ours);
-      theirsSeconds += TimeBatch(calls, theirs);
-    } else {
-      theirsSeconds += TimeBatch(calls, theirs);
-      oursSeconds += TimeBatch(calls, ours);
-    }
-    oursFirst = !oursFirst;
-  }
-  const double perCall = 1e6 / (static_cast<double>(state.iterations()) * calls);
-  state.counters[oursName] = oursSeconds * perCall;
-  state.counters[theirsName] = theirsSeconds * perCall;
-  state.counters["ratio"] = oursSeconds / theirsSeconds;
+  bench::SideBySide(state, Batch(Words(state)), 1e6, ours, theirs, oursName, theirsName);
 }
 
 void BM_Multiply(benchmark::State& state) {

@@ -13,7 +13,6 @@
 #include <gmp.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <random>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "arith/divide_internal.h"
 #include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
+#include "side_by_side.h"
 
 namespace tessarin {
 namespace {
@@ -36,32 +36,10 @@ std::size_t Words(const benchmark::State& state) {
   return static_cast<std::size_t>(state.range(0));
 }
 
-template <typename F>
-double TimeBatch(int calls, F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 template <typename Ours, typename Theirs>
 void SideBySide(benchmark::State& state, Ours&& ours, Theirs&& theirs) {
   const int calls = 64;  // a batch of some microseconds at the shortest rows
-  double oursSeconds = 0, theirsSeconds = 0;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    if (oursFirst) {
-      oursSeconds += TimeBatch(calls, ours);
-      theirsSeconds += TimeBatch(calls, theirs);
-    } else {
-      theirsSeconds += TimeBatch(calls, theirs);
-      oursSeconds += TimeBatch(calls, ours);
-    }
-    oursFirst = !oursFirst;
-  }
-  const double perCall = 1e9 / (static_cast<double>(state.iterations()) * calls);
-  state.counters["ours_ns"] = oursSeconds * perCall;
-  state.counters["gmp_ns"] = theirsSeconds * perCall;
-  state.counters["ratio"] = oursSeconds / theirsSeconds;
+  bench::SideBySide(state, calls, 1e9, ours, theirs, "ours_ns", "gmp_ns");
 }
 
 void BM_AddMultiplyRow(benchmark::State& state) {
