@@ -30,6 +30,25 @@ __attribute__((target("avx2"))) inline std::uint64_t Total(__m256i s) {
       _mm_cvtsi128_si64(_mm_add_epi64(half, _mm_unpackhi_epi64(half, half))));
 }
 
+// Adds each of the four primes' products of a vector of fours to its sum.
+__attribute__((target("avx2"))) inline void AddFours(__m256i even, __m256i odd, const __m256i* w,
+                                                     __m256i& s0, __m256i& s1, __m256i& s2,
+                                                     __m256i& s3) {
+  s0 = _mm256_add_epi64(s0, Products(even, odd, w));
+  s1 = _mm256_add_epi64(s1, Products(even, odd, w + 2));
+  s2 = _mm256_add_epi64(s2, Products(even, odd, w + 4));
+  s3 = _mm256_add_epi64(s3, Products(even, odd, w + 6));
+}
+
+// Each prime's sum, its lanes added, into sums[0] to sums[3].
+__attribute__((target("avx2"))) inline void StoreTotals(__m256i s0, __m256i s1, __m256i s2,
+                                                        __m256i s3, std::uint64_t* sums) {
+  sums[0] = Total(s0);
+  sums[1] = Total(s1);
+  sums[2] = Total(s2);
+  sums[3] = Total(s3);
+}
+
 }  // namespace
 
 bool HasFoursByVectors() {
@@ -125,15 +144,9 @@ __attribute__((target("avx2"))) std::uint64_t SumFours(const char* p, std::size_
       const __m256i even = Fours(values, base);
       const __m256i odd = _mm256_srli_epi64(even, 32);
       const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * i);
-      s0 = _mm256_add_epi64(s0, Products(even, odd, w));
-      s1 = _mm256_add_epi64(s1, Products(even, odd, w + 2));
-      s2 = _mm256_add_epi64(s2, Products(even, odd, w + 4));
-      s3 = _mm256_add_epi64(s3, Products(even, odd, w + 6));
+      AddFours(even, odd, w, s0, s1, s2, s3);
     }
-    sums[0] = Total(s0);
-    sums[1] = Total(s1);
-    sums[2] = Total(s2);
-    sums[3] = Total(s3);
+    StoreTotals(s0, s1, s2, s3, sums);
   }
   return _mm256_testz_si256(bad, bad) ? 0 : 1;
 }
@@ -198,10 +211,7 @@ __attribute__((target("avx2"))) std::uint64_t SumEightsByVectors(const char* p, 
       s2 = _mm256_add_epi64(s2, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 2)));
       s3 = _mm256_add_epi64(s3, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 3)));
     }
-    sums[0] = Total(s0);
-    sums[1] = Total(s1);
-    sums[2] = Total(s2);
-    sums[3] = Total(s3);
+    StoreTotals(s0, s1, s2, s3, sums);
   }
   return static_cast<std::uint32_t>(~_mm256_movemask_epi8(good));
 }
@@ -242,15 +252,9 @@ __attribute__((target("avx2"))) std::uint64_t SumBinaryByVectors(const char* p, 
       const __m256i even = _mm256_madd_epi16(_mm256_packus_epi32(ab, cd), sixteens);
       const __m256i odd = _mm256_srli_epi64(even, 32);
       const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * g);
-      s0 = _mm256_add_epi64(s0, Products(even, odd, w));
-      s1 = _mm256_add_epi64(s1, Products(even, odd, w + 2));
-      s2 = _mm256_add_epi64(s2, Products(even, odd, w + 4));
-      s3 = _mm256_add_epi64(s3, Products(even, odd, w + 6));
+      AddFours(even, odd, w, s0, s1, s2, s3);
     }
-    sums[0] = Total(s0);
-    sums[1] = Total(s1);
-    sums[2] = Total(s2);
-    sums[3] = Total(s3);
+    StoreTotals(s0, s1, s2, s3, sums);
   }
   if (!strict) return 0;
   return _mm256_testz_si256(seen, _mm256_set1_epi8(static_cast<char>(0xFE))) ? 0 : 1;
