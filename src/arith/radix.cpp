@@ -306,7 +306,8 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
   rest.assign(y.words.begin(), y.words.end());
   auto& groups = scratch.groups;
   groups.clear();
-  groups.reserve(2 * rest.size() + 1);  // a group per 63 bits at least, and a sweep past the top
+  // A group carries 59 bits at least, and one sweep goes past the top.
+  groups.reserve(2 * rest.size() + 1);
   std::size_t size = rest.size();
   while (size > 1) {  // two groups a sweep, their chains of steps side by side
     Word low = 0, high = 0;
