@@ -22,6 +22,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "convert/symbol_eights.h"
 
@@ -49,12 +50,15 @@ constexpr bool SumFits(std::uint64_t groups, std::uint64_t bound) {
 static_assert(SumFits(kBlockSymbols / 4, 36 * 36 * 36 * 36) &&
               SumFits(kBlockSymbols / 8, 100000000) && SumFits(kBlockSymbols / 16, 1 << 16));
 
+// [i][k]: base^(i times a block's symbols) modulo the k-th prime.
+using BlockPowers = std::array<std::array<std::uint64_t, kCheckPrimeCount>, 5>;
+
 // How a base's text is summed: the weights of a block's fours in the
 // layout of symbol_eights.h, and base^(512 i) modulo each prime.
 struct Plan {
   std::uint64_t b1 = 0, b2 = 0;  // base, base^2
   std::array<std::uint64_t, kVectorsPerBlock * kWeightsPerVector> weights{};
-  std::array<std::array<std::uint64_t, 4>, 5> blockPowers{};  // [i][k]: base^(512 i)
+  BlockPowers blockPowers{};
 };
 
 constexpr Plan MakePlan(unsigned base) {
@@ -107,26 +111,34 @@ constexpr std::array<EightWeights, 11> kEightWeights = [] {
   return all;
 }();
 
-// The weights of a block's sixteens of binary digits, in the layout of
-// SumBinaryByVectors.
-constexpr std::size_t kGroups = kBlockSymbols / 128;
-constexpr std::size_t kBinaryWeightCount = kGroups * kWeightsPerVector;
+// Binary digits by vectors: the weights of a block's sixteens in the layout
+// of SumBinaryByVectors, and 2^(4096 i) modulo each prime.
+constexpr std::size_t kBinaryGroups = kBinaryBlockSymbols / kBinaryGroupSymbols;
+constexpr std::size_t kBinarySixteens = kBinaryBlockSymbols / 16;
 
-constexpr std::array<std::uint64_t, kBinaryWeightCount> kBinaryWeights = [] {
-  std::array<std::uint64_t, kBinaryWeightCount> weights{};
-  for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
-    for (std::size_t g = 0; g < kGroups; ++g) {
-      for (std::size_t lane = 0; lane < 8; ++lane) {
-        const std::size_t sixteen = 2 * (4 * g + lane % 4) + lane / 4;  // of the block's
-        std::uint64_t weight = 1;
-        for (std::size_t i = sixteen + 1; i < kBlockSymbols / 16; ++i) {
-          weight = (weight << 16) % kCheckPrimes[k];
-        }
-        weights[kWeightsPerVector * g + 8 * k + 4 * (lane % 2) + lane / 2] = weight;
-      }
+struct BinaryPlan {
+  std::array<std::uint64_t, kBinaryGroups * kBinaryWeightsPerGroup> weights{};
+  BlockPowers blockPowers{};
+};
+
+constexpr BinaryPlan kBinaryPlan = [] {
+  BinaryPlan plan;
+  for (std::size_t k = 0; k < kCheckPrimeCount; ++k) {
+    const std::uint64_t q = kCheckPrimes[k];
+    // Sixteens from the last of the block back to its first.
+    std::uint64_t weight = 1;
+    for (std::size_t back = 0; back < kBinarySixteens; ++back) {
+      const std::size_t sixteen = kBinarySixteens - 1 - back;
+      const std::size_t g = sixteen / 16, m = sixteen % 16 / 4, o = sixteen % 4;
+      plan.weights[kBinaryWeightsPerGroup * g + 16 * k + 4 * o + m] = weight;
+      weight = (weight << 16) % q;
+    }
+    plan.blockPowers[0][k] = 1;
+    for (std::size_t i = 1; i < plan.blockPowers.size(); ++i) {
+      plan.blockPowers[i][k] = plan.blockPowers[i - 1][k] * weight % q;  // weight: 2^4096
     }
   }
-  return weights;
+  return plan;
 }();
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -164,100 +176,151 @@ constexpr std::uint64_t FoursOfEight(std::uint64_t v, const Plan& plan) {
 }
 
 // SumFoursByVectors in words: blocks runs of vectors of 32 symbols, weights
-// from each vector's own.
+// from each vector's own; nonzero as it is.
+// Whether any byte of chars is c.
+constexpr std::uint64_t HasByte(std::uint64_t chars, char c) {
+  const std::uint64_t x = chars ^ (static_cast<unsigned char>(c) * kOnes);
+  return (x - kOnes) & ~x & kHighs;
+}
+
 template <bool kStrict>
 std::uint64_t SumFoursByWords(const char* p, std::size_t blocks, std::size_t vectors,
                               const Plan& plan, const std::uint64_t* weights, std::uint64_t* sums) {
   std::uint64_t bad = 0;
-  for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
-    std::uint64_t s[4] = {0, 0, 0, 0};
+  for (std::size_t block = 0; block < blocks;
+       ++block, p += 32 * vectors, sums += kCheckPrimeCount) {
+    std::uint64_t s[kCheckPrimeCount] = {};
     for (std::size_t i = 0; i < 4 * vectors; ++i) {  // eights
       const std::uint64_t chars = LoadEight(p + 8 * i);
       const std::uint64_t values = ByteValues(chars);
-      if constexpr (kStrict) bad |= BadBytes(chars, values, static_cast<unsigned>(plan.b1));
+      if constexpr (kStrict) {
+        bad |= BadBytes(chars, values, static_cast<unsigned>(plan.b1));
+      } else {
+        bad |= HasByte(chars, ' ');
+      }
       const std::uint64_t both = FoursOfEight(values, plan);
       // The eight's fours are 2 j and 2 j + 1 of its vector's eight fours.
       const std::uint64_t* w = weights + kWeightsPerVector * (i / 4) + i % 4;
-      for (std::size_t k = 0; k < 4; ++k) {
+      for (std::size_t k = 0; k < kCheckPrimeCount; ++k) {
         s[k] += (both & 0xFFFFFFFFu) * w[8 * k] + (both >> 32) * w[8 * k + 4];
       }
     }
-    for (std::size_t k = 0; k < 4; ++k) sums[k] = s[k];
+    for (std::size_t k = 0; k < kCheckPrimeCount; ++k) sums[k] = s[k];
   }
   return bad;
 }
 
-// Horner's rule over count blocks' sums after the residue r in the k-th
-// prime (a constant, so that each remainder is a product and shifts): four
-// blocks a step, the four sums reduced and the first three times
-// base^(512 i) beside the chain (below 3 2^62 + 2^31), so that one product
-// and one remainder lie on the chain from step to step.
+// Horner's rule over count blocks' sums after the residues r, each prime's
+// chain beside the other's (a constant prime, so that each remainder is a
+// product and shifts): four blocks a step, the four sums reduced and the
+// first three times base^(512 i) beside the chain (below 3 2^62 + 2^31), so
+// that one product and one remainder lie on the chain from step to step.
 template <std::size_t k>
-std::uint64_t Horner(const std::uint64_t* sums, std::size_t count, const Plan& plan,
-                     std::uint64_t r) {
+std::uint64_t HornerStep(const std::uint64_t* s, const BlockPowers& power, std::uint64_t r) {
   constexpr std::uint64_t q = kCheckPrimes[k];
-  const auto& power = plan.blockPowers;
-  std::size_t b = 0;
-  for (; b + 4 <= count; b += 4) {
-    const std::uint64_t* s = sums + 4 * b + k;
-    const std::uint64_t own =
-        (s[0] % q) * power[3][k] + (s[4] % q) * power[2][k] + (s[8] % q) * power[1][k] + s[12] % q;
-    r = (r * power[4][k] + own % q) % q;
-  }
-  for (; b < count; ++b) r = (r * power[1][k] + sums[4 * b + k] % q) % q;
-  return r;
+  constexpr std::size_t p = kCheckPrimeCount;
+  const std::uint64_t own = (s[k] % q) * power[3][k] + (s[p + k] % q) * power[2][k] +
+                            (s[2 * p + k] % q) * power[1][k] + s[3 * p + k] % q;
+  return (r * power[4][k] + own % q) % q;
 }
 
-// The residues of text's symbols (no blanks). False when kStrict and a byte
-// is refused.
+template <std::size_t k>
+std::uint64_t HornerOne(const std::uint64_t* s, const BlockPowers& power, std::uint64_t r) {
+  constexpr std::uint64_t q = kCheckPrimes[k];
+  return (r * power[1][k] + s[k] % q) % q;
+}
+
+template <std::size_t... k>
+void Horner(const std::uint64_t* sums, std::size_t count, const BlockPowers& power,
+            std::array<std::uint64_t, kCheckPrimeCount>& r, std::index_sequence<k...>) {
+  std::size_t b = 0;
+  for (; b + 4 <= count; b += 4) {
+    ((r[k] = HornerStep<k>(sums + kCheckPrimeCount * b, power, r[k])), ...);
+  }
+  for (; b < count; ++b) ((r[k] = HornerOne<k>(sums + kCheckPrimeCount * b, power, r[k])), ...);
+}
+
+// Copies n bytes, fewer than a block, in fixed pieces: a compiler may copy a
+// short run of unknown length by string instructions, whose start costs more
+// than reading a short text.
+void CopyShort(char* to, const char* from, std::size_t n) {
+  if (n >= 32) {
+    for (std::size_t i = 0; i + 32 <= n; i += 32) std::memcpy(to + i, from + i, 32);
+    std::memcpy(to + n - 32, from + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+// The residues of text's symbols. False when a byte is refused: when
+// kStrict, any that is not an upper-case symbol of base; otherwise a blank.
 template <bool kStrict>
 bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Residues& residues) {
   static const bool vectors = HasFoursByVectors();
   const bool byVectors = vectors && reader == SymbolReader::kFastest;
   const Plan& plan = kPlans[base];
-  // Binary digits by vectors go in groups of four vectors, sixteen digits a
-  // lane; any other text a vector at a time, an eight of symbols a lane for
-  // bases up to 10 and a four for the others.
+  // Binary digits by vectors go in blocks of their own and groups of eight
+  // vectors, sixteen digits a lane; any other text a vector at a time, an
+  // eight of symbols a lane for bases up to 10 and a four for the others.
   const bool binary = byVectors && base == 2;
   const bool eights = byVectors && !binary && base <= 10;
-  const std::size_t step = binary ? 128 : 32;
-  const std::size_t perStep = eights ? kEightWeightsPerVector : kWeightsPerVector;
-  const std::uint64_t* const weights = binary   ? kBinaryWeights.data()
+  const std::size_t blockSymbols = binary ? kBinaryBlockSymbols : kBlockSymbols;
+  const std::size_t step = binary ? kBinaryGroupSymbols : 32;
+  const std::size_t perStep = binary   ? kBinaryWeightsPerGroup
+                              : eights ? kEightWeightsPerVector
+                                       : kWeightsPerVector;
+  const std::uint64_t* const weights = binary   ? kBinaryPlan.weights.data()
                                        : eights ? kEightWeights[base].data()
                                                 : plan.weights.data();
-  // blocks runs of steps from p, their weights from the first's.
-  const auto sum = [&](const char* p, std::size_t blocks, std::size_t steps,
+  const BlockPowers& powers = binary ? kBinaryPlan.blockPowers : plan.blockPowers;
+  // blocks runs of steps from p, after pad '0's, their weights from the
+  // first's.
+  const auto sum = [&](const char* p, std::size_t blocks, std::size_t steps, std::size_t pad,
                        const std::uint64_t* from, std::uint64_t* sums) {
-    if (binary) return SumBinaryByVectors(p, blocks, steps, kStrict, from, sums);
-    if (eights) return SumEightsByVectors(p, blocks, steps, base, kStrict, from, sums);
-    return byVectors ? SumFoursByVectors(p, blocks, steps, base, kStrict, from, sums)
-                     : SumFoursByWords<kStrict>(p, blocks, steps, plan, from, sums);
+    if (binary) return SumBinaryByVectors(p, blocks, steps, pad, kStrict, from, sums);
+    if (eights) return SumEightsByVectors(p, blocks, steps, base, pad, kStrict, from, sums);
+    return SumFoursByVectors(p, blocks, steps, base, pad, kStrict, from, sums);
   };
-  const std::size_t stepsPerBlock = kBlockSymbols / step;
+  const std::size_t stepsPerBlock = blockSymbols / step;
   std::uint64_t bad = 0;
-  std::array<std::uint64_t, 4>& r = residues.values;
+  std::array<std::uint64_t, kCheckPrimeCount>& r = residues.values;
   r = {};
   constexpr std::size_t kBatch = 16;  // blocks
-  std::uint64_t sums[4 * kBatch];
+  std::uint64_t sums[kCheckPrimeCount * kBatch];
   // The first block is the short one: its symbols after fewer '0's than a
   // step, in the block's last steps.
-  const std::size_t head = text.size() % kBlockSymbols;
+  const std::size_t head = text.size() % blockSymbols;
   if (head != 0) {
     const std::size_t count = (head + step - 1) / step;
-    char padded[kBlockSymbols];
-    std::memset(padded, '0', step * count - head);
-    std::memcpy(padded + (step * count - head), text.data(), head);
-    bad |= sum(padded, 1, count, weights + perStep * (stepsPerBlock - count), sums);
-    r = {sums[0] % kCheckPrimes[0], sums[1] % kCheckPrimes[1], sums[2] % kCheckPrimes[2],
-         sums[3] % kCheckPrimes[3]};
+    const std::size_t pad = step * count - head;
+    const std::uint64_t* const from = weights + perStep * (stepsPerBlock - count);
+    if (!byVectors) {
+      char padded[kBlockSymbols];
+      std::memset(padded, '0', 32);  // a step
+      CopyShort(padded + pad, text.data(), head);
+      bad |= SumFoursByWords<kStrict>(padded, 1, count, plan, from, sums);
+    } else if (text.size() >= 32) {
+      bad |= sum(text.data(), 1, count, pad, from, sums);
+    } else {
+      char tiny[32] = {};  // 32 readable bytes, the text's first
+      CopyShort(tiny, text.data(), head);
+      bad |= sum(tiny, 1, count, pad, from, sums);
+    }
+    r = {sums[0] % kCheckPrimes[0], sums[1] % kCheckPrimes[1]};
   }
   const char* p = text.data() + head;
-  for (std::size_t left = text.size() / kBlockSymbols; left != 0;) {
+  for (std::size_t left = text.size() / blockSymbols; left != 0;) {
     const std::size_t count = std::min(left, kBatch);
-    bad |= sum(p, count, stepsPerBlock, weights, sums);
-    r = {Horner<0>(sums, count, plan, r[0]), Horner<1>(sums, count, plan, r[1]),
-         Horner<2>(sums, count, plan, r[2]), Horner<3>(sums, count, plan, r[3])};
-    p += kBlockSymbols * count;
+    bad |= byVectors ? sum(p, count, stepsPerBlock, 0, weights, sums)
+                     : SumFoursByWords<kStrict>(p, count, stepsPerBlock, plan, weights, sums);
+    Horner(sums, count, powers, r, std::make_index_sequence<kCheckPrimeCount>());
+    p += blockSymbols * count;
     left -= count;
   }
   return bad == 0;
@@ -275,11 +338,10 @@ std::string WithoutBlanks(std::string_view text) {
 }  // namespace
 
 Residues ReduceNumber(std::string_view num, unsigned base, SymbolReader reader) {
+  // Blanks are rare: a read that meets one is read again without them.
   Residues residues;
-  if (num.find(' ') != std::string_view::npos) {
+  if (!ReduceSymbols<false>(num, base, reader, residues)) {
     ReduceSymbols<false>(WithoutBlanks(num), base, reader, residues);
-  } else {
-    ReduceSymbols<false>(num, base, reader, residues);
   }
   return residues;
 }

@@ -1,19 +1,20 @@
 // The check that every conversion's answer passes before any of it is shown,
 // independent of the word engine: the number read and the answer written are
-// each reduced straight from their symbols modulo four fixed primes, and the
+// each reduced straight from their symbols modulo two fixed primes, and the
 // residues compared. A wrong answer passes only if the error is a multiple of
-// all four, whose product is just under 2^124: about one chance in 2^124 for
-// an error that bears no relation to them (two primes near 2^61 gave 2^122).
-// Each prime q is safe (q = 2 r + 1, r prime, r near 2^30), so a base's
-// powers modulo q repeat only after r or 2 r steps, unless base^2 is 1
-// modulo q, which no base from 2 to 36 is: a block of digits moved by any
-// distance that a text can hold changes every residue. (A script outside the
-// program checked the primes, r and the powers.)
+// both, whose product is just under 2^62: about one chance in 4 10^18 for an
+// error that bears no relation to them. A changed symbol always fails, since
+// neither prime divides a base's power. Each prime q is safe (q = 2 r + 1, r prime, r near 2^30),
+// so a base's powers modulo q repeat only after r or 2 r steps, unless base^2 is 1 modulo q, which
+// no base from 2 to 36 is: a block of digits moved by any distance that a text can hold changes
+// every residue. (A script outside the program checked the primes, r and the powers.)
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "convert/symbol_eights.h"
 
 namespace tessarin {
 
@@ -22,15 +23,15 @@ namespace tessarin {
 // line and status.
 struct FailedCheck {};
 
-// The four primes, each below 2^31 so that a symbol group's value times a
-// residue stays well inside a word.
-inline constexpr std::array<std::uint64_t, 4> kCheckPrimes = {
-    (std::uint64_t{1} << 31) - 69, (std::uint64_t{1} << 31) - 525, (std::uint64_t{1} << 31) - 885,
-    (std::uint64_t{1} << 31) - 2085};
+// The two primes, each below 2^31 so that a symbol group's value times a
+// residue stays well inside a word, and the vector instructions' 32-bit
+// products take it.
+inline constexpr std::array<std::uint64_t, kCheckPrimeCount> kCheckPrimes = {
+    (std::uint64_t{1} << 31) - 69, (std::uint64_t{1} << 31) - 525};
 
 // A text's value modulo each prime.
 struct Residues {
-  std::array<std::uint64_t, 4> values{};
+  std::array<std::uint64_t, kCheckPrimeCount> values{};
   friend bool operator==(const Residues&, const Residues&) = default;
 };
 

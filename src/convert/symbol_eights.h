@@ -9,40 +9,50 @@
 namespace tessarin {
 
 // A block of the check is 512 symbols, 128 fours of them, the first the
-// most significant; weights[32 v + 8 k + 4 e + j], for v < 16, k < 4, e < 2
+// most significant; weights[16 v + 8 k + 4 e + j], for v < 16, k < 2, e < 2
 // and j < 4, is the weight modulo the k-th prime of the four 8 v + 2 j + e.
 inline constexpr std::size_t kBlockSymbols = 512;
-inline constexpr std::size_t kWeightsPerVector = 32;
+inline constexpr std::size_t kCheckPrimeCount = 2;
+inline constexpr std::size_t kWeightsPerVector = 8 * kCheckPrimeCount;
 
 // Whether SumFoursByVectors can run on this processor.
 bool HasFoursByVectors();
 
+// Each of the sums below reads its text from p, the first block's first
+// step after pad '0's that are not in the text (fewer than a step): 32 bytes
+// at p must be readable when pad is not 0.
+
 // For each of blocks runs of 32 vectors symbols from p, b the run's place:
-// sums[4 b + k] = the sum, over the fours of the run's symbols, of each
+// sums[2 b + k] = the sum, over the fours of the run's symbols, of each
 // four's value in base (2 to 36) times its weight modulo the k-th prime, the
 // weights starting at weights for each run (vectors up to 16); each symbol a
 // digit or either case of letter. When strict, returns nonzero if any byte
-// is not the upper-case symbol of a value below base, and 0 otherwise; else
-// returns 0.
+// is not the upper-case symbol of a value below base; else nonzero if any
+// byte is a blank (the reader has checked the number's other bytes).
 std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks, std::size_t vectors,
-                                unsigned base, bool strict, const std::uint64_t* weights,
-                                std::uint64_t* sums);
+                                unsigned base, std::size_t pad, bool strict,
+                                const std::uint64_t* weights, std::uint64_t* sums);
 
 // SumFoursByVectors for a base up to 10, whose symbols are digits alone (the
 // reader refuses any other in the number), each lane an eight of them:
-// weights[16 v + 4 k + j] is the weight modulo the k-th prime of the eight
-// 4 v + j of the run (v < 16, k < 4, j < 4). Each sum is below 1.4 10^19.
-inline constexpr std::size_t kEightWeightsPerVector = 16;
+// weights[8 v + 4 k + j] is the weight modulo the k-th prime of the eight
+// 4 v + j of the run (v < 16, k < 2, j < 4). Each sum is below 1.4 10^19.
+inline constexpr std::size_t kEightWeightsPerVector = 4 * kCheckPrimeCount;
 std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks, std::size_t vectors,
-                                 unsigned base, bool strict, const std::uint64_t* weights,
-                                 std::uint64_t* sums);
-
-// SumFoursByVectors for binary digits, runs of groups of 128 symbols (groups
-// up to 4), sixteen digits a lane: weights[32 g + 8 k + 4 e + j] is the weight
-// modulo the k-th prime of the sixteen digits at 128 g + 16 h + 32 v, for
-// v = (2 j + e) % 4 and h = (2 j + e) / 4. When strict, nonzero if any byte
-// is neither '0' nor '1'.
-std::uint64_t SumBinaryByVectors(const char* p, std::size_t blocks, std::size_t groups, bool strict,
+                                 unsigned base, std::size_t pad, bool strict,
                                  const std::uint64_t* weights, std::uint64_t* sums);
+
+// SumFoursByVectors for binary digits, in blocks of their own of 4096 and
+// runs of groups of 256 symbols (groups up to 16), sixteen digits a lane
+// taken straight from the bytes' bits: weights[32 g + 16 k + 4 o + m] is the
+// weight modulo the k-th prime of the sixteen 16 g + 4 m + o (o, m < 4).
+// Returns nonzero, when strict, if any byte is neither '0' nor '1', and
+// otherwise if any is a blank.
+inline constexpr std::size_t kBinaryBlockSymbols = 4096;
+inline constexpr std::size_t kBinaryGroupSymbols = 256;
+inline constexpr std::size_t kBinaryWeightsPerGroup = 16 * kCheckPrimeCount;
+std::uint64_t SumBinaryByVectors(const char* p, std::size_t blocks, std::size_t groups,
+                                 std::size_t pad, bool strict, const std::uint64_t* weights,
+                                 std::uint64_t* sums);
 
 }  // namespace tessarin

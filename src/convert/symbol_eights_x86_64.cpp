@@ -6,8 +6,7 @@
 // (vpmaddubsw) and fours (vpmaddwd) by multiply-add into eight 32-bit lanes,
 // for a base up to 10 eights in four 64-bit lanes, and each prime's products
 // of them by their weights (vpmuludq) summed in four 64-bit lanes. Binary
-// digits go to sixteens a lane: fours, then two vectors' lanes packed into
-// one and combined, twice.
+// digits go to sixteens a lane straight from their bits (vpmovmskb).
 #include <immintrin.h>
 
 #include "convert/symbol_eights.h"
@@ -30,23 +29,60 @@ __attribute__((target("avx2"))) inline std::uint64_t Total(__m256i s) {
       _mm_cvtsi128_si64(_mm_add_epi64(half, _mm_unpackhi_epi64(half, half))));
 }
 
-// Adds each of the four primes' products of a vector of fours to its sum.
+static_assert(kCheckPrimeCount == 2, "one sum a prime below");
+
+// Adds each of the two primes' products of a vector of fours to its sum.
 __attribute__((target("avx2"))) inline void AddFours(__m256i even, __m256i odd, const __m256i* w,
-                                                     __m256i& s0, __m256i& s1, __m256i& s2,
-                                                     __m256i& s3) {
+                                                     __m256i& s0, __m256i& s1) {
   s0 = _mm256_add_epi64(s0, Products(even, odd, w));
   s1 = _mm256_add_epi64(s1, Products(even, odd, w + 2));
-  s2 = _mm256_add_epi64(s2, Products(even, odd, w + 4));
-  s3 = _mm256_add_epi64(s3, Products(even, odd, w + 6));
 }
 
-// Each prime's sum, its lanes added, into sums[0] to sums[3].
-__attribute__((target("avx2"))) inline void StoreTotals(__m256i s0, __m256i s1, __m256i s2,
-                                                        __m256i s3, std::uint64_t* sums) {
+// Each prime's sum, its lanes added, into sums[0] and sums[1].
+__attribute__((target("avx2"))) inline void StoreTotals(__m256i s0, __m256i s1,
+                                                        std::uint64_t* sums) {
   sums[0] = Total(s0);
   sums[1] = Total(s1);
-  sums[2] = Total(s2);
-  sums[3] = Total(s3);
+}
+
+// The symbols of the first step's first vector: k '0's (1 to 31) and then
+// the first 32 - k bytes at p, which has 32 readable. Built in registers: a
+// copy through memory would be read back before the stores could pass it on.
+__attribute__((target("avx2"))) inline __m256i ShiftedIn(const char* p, std::size_t k) {
+  // Rows for vpshufb, one per k, read from place 32 - k: within a lane, byte
+  // i takes byte i - k of the same lane, or of the lane below.
+  alignas(16) static constexpr unsigned char kSame[64] = {
+      0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+      0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+      0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0,    1,    2,    3,    4,    5,    6,
+      7,    8,    9,    10,   11,   12,   13,   14,   15,   0x80, 0x80, 0x80, 0x80,
+      0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  alignas(16) static constexpr unsigned char kBelow[48] = {
+      0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+      0x80, 0x80, 0x80, 0x80, 0,    1,    2,    3,    4,    5,    6,    7,
+      8,    9,    10,   11,   12,   13,   14,   15,   0x80, 0x80, 0x80, 0x80,
+      0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  static constexpr char kFill[64] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
+                                     '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
+                                     '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i below = _mm256_permute2x128_si256(x, x, 0x08);  // x's low lane, raised
+  const __m256i same = _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSame + 32 - k)));
+  const __m256i fromBelow = _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBelow + 32 - k)));
+  const __m256i fill = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFill + 32 - k));
+  return _mm256_or_si256(
+      _mm256_or_si256(_mm256_shuffle_epi8(x, same), _mm256_shuffle_epi8(below, fromBelow)), fill);
+}
+
+// 32 symbols at p + at, '0's for the places before p; at is never negative
+// unless kPadded.
+template <bool kPadded>
+__attribute__((target("avx2"))) inline __m256i Symbols(const char* p, std::ptrdiff_t at) {
+  if (!kPadded || at >= 0) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+  if (at <= -32) return _mm256_set1_epi8('0');
+  return ShiftedIn(p, static_cast<std::size_t>(-at));
 }
 
 }  // namespace
@@ -68,8 +104,9 @@ __attribute__((target("avx2"))) inline SymbolMasks MakeSymbolMasks() {
           _mm256_set1_epi8(9)};
 }
 
-__attribute__((target("avx2"))) inline __m256i SymbolValues(const char* at, const SymbolMasks& m) {
-  const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+__attribute__((target("avx2"))) inline __m256i SymbolValues(__m256i chars, const SymbolMasks& m,
+                                                            __m256i& blanks) {
+  blanks = _mm256_or_si256(blanks, _mm256_cmpeq_epi8(chars, _mm256_set1_epi8(' ')));
   const __m256i letters = _mm256_cmpeq_epi8(_mm256_and_si256(chars, m.bit6), m.bit6);
   return _mm256_add_epi8(
       _mm256_and_si256(chars, m.low4),
@@ -98,10 +135,9 @@ __attribute__((target("avx2"))) inline StrictMasks MakeStrictMasks(unsigned base
           _mm256_set1_epi8(static_cast<char>(hasLetters ? base - 11 - 9 : 0))};
 }
 
-__attribute__((target("avx2"))) inline __m256i StrictValues(const char* at, const StrictMasks& m,
+__attribute__((target("avx2"))) inline __m256i StrictValues(__m256i chars, const StrictMasks& m,
                                                             __m256i& bad) {
-  const __m256i d =
-      _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), m.zero);
+  const __m256i d = _mm256_sub_epi8(chars, m.zero);
   const __m256i letters = _mm256_cmpgt_epi8(d, m.nine);
   const __m256i values = _mm256_sub_epi8(d, _mm256_and_si256(letters, m.seven));
   const __m256i low = _mm256_sub_epi8(values, _mm256_and_si256(letters, m.ten));
@@ -126,27 +162,30 @@ __attribute__((target("avx2"))) inline __m256i Fours(__m256i values, unsigned ba
 namespace {
 
 // SumFoursByVectors, the bytes' test only when kStrict.
-template <bool kStrict>
+template <bool kStrict, bool kPadded>
 __attribute__((target("avx2"))) std::uint64_t SumFours(const char* p, std::size_t blocks,
                                                        std::size_t vectors, unsigned base,
+                                                       std::size_t pad,
                                                        const std::uint64_t* weights,
                                                        std::uint64_t* sums) {
   const SymbolMasks masks = MakeSymbolMasks();
   const StrictMasks strictMasks = MakeStrictMasks(base);
   __m256i bad = _mm256_setzero_si256();
-  for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
-    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
-    for (std::size_t i = 0; i < vectors; ++i) {
+  auto at = -static_cast<std::ptrdiff_t>(pad);
+  for (std::size_t block = 0; block < blocks; ++block, sums += kCheckPrimeCount) {
+    __m256i s0 = _mm256_setzero_si256(), s1 = s0;
+    for (std::size_t i = 0; i < vectors; ++i, at += 32) {
       // A four times a weight below 2^31 is below 2^55, and sixteen vectors
       // add 32 of them to a lane.
+      const __m256i chars = Symbols<kPadded>(p, at);
       const __m256i values =
-          kStrict ? StrictValues(p + 32 * i, strictMasks, bad) : SymbolValues(p + 32 * i, masks);
+          kStrict ? StrictValues(chars, strictMasks, bad) : SymbolValues(chars, masks, bad);
       const __m256i even = Fours(values, base);
       const __m256i odd = _mm256_srli_epi64(even, 32);
       const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * i);
-      AddFours(even, odd, w, s0, s1, s2, s3);
+      AddFours(even, odd, w, s0, s1);
     }
-    StoreTotals(s0, s1, s2, s3, sums);
+    StoreTotals(s0, s1, sums);
   }
   return _mm256_testz_si256(bad, bad) ? 0 : 1;
 }
@@ -155,109 +194,159 @@ __attribute__((target("avx2"))) std::uint64_t SumFours(const char* p, std::size_
 
 __attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks,
                                                                 std::size_t vectors, unsigned base,
-                                                                bool strict,
+                                                                std::size_t pad, bool strict,
                                                                 const std::uint64_t* weights,
                                                                 std::uint64_t* sums) {
-  return strict ? SumFours<true>(p, blocks, vectors, base, weights, sums)
-                : SumFours<false>(p, blocks, vectors, base, weights, sums);
+  if (pad != 0) {
+    return strict ? SumFours<true, true>(p, blocks, vectors, base, pad, weights, sums)
+                  : SumFours<false, true>(p, blocks, vectors, base, pad, weights, sums);
+  }
+  return strict ? SumFours<true, false>(p, blocks, vectors, base, pad, weights, sums)
+                : SumFours<false, false>(p, blocks, vectors, base, pad, weights, sums);
 }
 
 namespace {
 
 // The values of 32 digits, each byte less '0'; good keeps only the bytes
 // that are digits below the base (as bytes without sign, any other is
-// larger) when strict.
-__attribute__((target("avx2"))) inline __m256i DigitValues(const char* at, __m256i largest,
+// larger) when strict, and otherwise those that are not blanks.
+__attribute__((target("avx2"))) inline __m256i DigitValues(__m256i chars, __m256i largest,
                                                            bool strict, __m256i& good) {
-  const __m256i values = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
-                                         _mm256_set1_epi8('0'));
+  const __m256i values = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
   if (strict) {
     good = _mm256_and_si256(good, _mm256_cmpeq_epi8(_mm256_max_epu8(values, largest), largest));
+  } else {
+    const __m256i blank = _mm256_set1_epi8(static_cast<char>(' ' - '0'));
+    good = _mm256_andnot_si256(_mm256_cmpeq_epi8(values, blank), good);
   }
   return values;
 }
 
 // The eights of 32 digits of a base up to 10 in four 64-bit lanes, each
 // below 10^8 < 2^27: the first four of each times base^4, plus the second.
-__attribute__((target("avx2"))) inline __m256i Eights(const char* at, __m256i largest,
-                                                      unsigned base, __m256i b4, bool strict,
-                                                      __m256i& good) {
-  const __m256i fours = Fours(DigitValues(at, largest, strict, good), base);
+__attribute__((target("avx2"))) inline __m256i Eights(__m256i chars, __m256i largest, unsigned base,
+                                                      __m256i b4, bool strict, __m256i& good) {
+  const __m256i fours = Fours(DigitValues(chars, largest, strict, good), base);
   return _mm256_add_epi64(_mm256_mul_epu32(fours, b4), _mm256_srli_epi64(fours, 32));
+}
+
+template <bool kPadded>
+__attribute__((target("avx2"))) std::uint64_t SumEights(const char* p, std::size_t blocks,
+                                                        std::size_t vectors, unsigned base,
+                                                        std::size_t pad, bool strict,
+                                                        const std::uint64_t* weights,
+                                                        std::uint64_t* sums) {
+  // The number has only digits here, the reader having refused any other
+  // symbol of a base up to 10.
+  const __m256i largest = _mm256_set1_epi8(static_cast<char>(base - 1));
+  const __m256i b4 = _mm256_set1_epi64x(static_cast<long long>(base) * base * base * base);
+  __m256i good = _mm256_set1_epi8(-1);
+  auto at = -static_cast<std::ptrdiff_t>(pad);
+  for (std::size_t block = 0; block < blocks; ++block, sums += kCheckPrimeCount) {
+    // An eight times a weight below 2^31 is below 10^8 2^31, and sixteen
+    // vectors add sixteen of them to a lane: the four lanes' total is below
+    // 64 10^8 2^31 < 1.4 10^19 < 2^64.
+    __m256i s0 = _mm256_setzero_si256(), s1 = s0;
+    for (std::size_t i = 0; i < vectors; ++i, at += 32) {
+      const __m256i e = Eights(Symbols<kPadded>(p, at), largest, base, b4, strict, good);
+      const auto* w = reinterpret_cast<const __m256i*>(weights + kEightWeightsPerVector * i);
+      s0 = _mm256_add_epi64(s0, _mm256_mul_epu32(e, _mm256_loadu_si256(w)));
+      s1 = _mm256_add_epi64(s1, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 1)));
+    }
+    StoreTotals(s0, s1, sums);
+  }
+  return static_cast<std::uint32_t>(~_mm256_movemask_epi8(good));
 }
 
 }  // namespace
 
 __attribute__((target("avx2"))) std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks,
                                                                  std::size_t vectors, unsigned base,
-                                                                 bool strict,
+                                                                 std::size_t pad, bool strict,
                                                                  const std::uint64_t* weights,
                                                                  std::uint64_t* sums) {
-  // The number has only digits here, the reader having refused any other
-  // symbol of a base up to 10.
-  const __m256i largest = _mm256_set1_epi8(static_cast<char>(base - 1));
-  const __m256i b4 = _mm256_set1_epi64x(static_cast<long long>(base) * base * base * base);
-  __m256i good = _mm256_set1_epi8(-1);
-  for (std::size_t block = 0; block < blocks; ++block, p += 32 * vectors, sums += 4) {
-    // An eight times a weight below 2^31 is below 10^8 2^31, and sixteen
-    // vectors add sixteen of them to a lane: the four lanes' total is below
-    // 64 10^8 2^31 < 1.4 10^19 < 2^64.
-    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
-    for (std::size_t i = 0; i < vectors; ++i) {
-      const __m256i e = Eights(p + 32 * i, largest, base, b4, strict, good);
-      const auto* w = reinterpret_cast<const __m256i*>(weights + kEightWeightsPerVector * i);
-      s0 = _mm256_add_epi64(s0, _mm256_mul_epu32(e, _mm256_loadu_si256(w)));
-      s1 = _mm256_add_epi64(s1, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 1)));
-      s2 = _mm256_add_epi64(s2, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 2)));
-      s3 = _mm256_add_epi64(s3, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 3)));
-    }
-    StoreTotals(s0, s1, s2, s3, sums);
-  }
-  return static_cast<std::uint32_t>(~_mm256_movemask_epi8(good));
+  return pad != 0 ? SumEights<true>(p, blocks, vectors, base, pad, strict, weights, sums)
+                  : SumEights<false>(p, blocks, vectors, base, pad, strict, weights, sums);
 }
 
 namespace {
 
-// Each 32-bit lane's four symbols of binary digits as their value: each
-// byte less '0', which seen gathers, then put in its lane's place by
-// vpmaddubsw and vpmaddwd. A byte other than '0' or '1' leaves a bit other
-// than the lowest in seen.
-__attribute__((target("avx2"))) inline __m256i BinaryFours(const char* at, __m256i& seen) {
-  const __m256i bits = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
-                                        _mm256_set1_epi8('0'));
-  seen = _mm256_or_si256(seen, bits);
-  return _mm256_madd_epi16(_mm256_maddubs_epi16(bits, _mm256_set1_epi16(0x0102)),
-                           _mm256_set1_epi32(0x00010004));
+// The sixteens of 64 binary digits at p + at in one 64-bit word, the first
+// sixteen in the low bits: each half vector's bytes reversed, so that its
+// mask of '1's (vpmovmskb) has the first digit highest. any and all gather
+// the bytes' bits.
+template <bool kPadded>
+__attribute__((target("avx2"))) inline std::uint64_t BinarySixteens(const char* p,
+                                                                    std::ptrdiff_t at,
+                                                                    __m256i reverse, __m256i& any,
+                                                                    __m256i& all) {
+  const __m256i a = Symbols<kPadded>(p, at);
+  const __m256i b = Symbols<kPadded>(p, at + 32);
+  any = _mm256_or_si256(any, _mm256_or_si256(a, b));
+  all = _mm256_and_si256(all, _mm256_and_si256(a, b));
+  const __m256i one = _mm256_set1_epi8('1');
+  const auto first = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(a, reverse), one)));
+  const auto second = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(b, reverse), one)));
+  return first | std::uint64_t{second} << 32;
+}
+
+// Whether every byte has all the bits of mask set, from all.
+__attribute__((target("avx2"))) inline bool AllHave(__m256i all, char mask) {
+  const __m256i m = _mm256_set1_epi8(mask);
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(all, m), m)) == -1;
+}
+
+template <bool kPadded>
+__attribute__((target("avx2"))) std::uint64_t SumBinary(const char* p, std::size_t blocks,
+                                                        std::size_t groups, std::size_t pad,
+                                                        bool strict, const std::uint64_t* weights,
+                                                        std::uint64_t* sums) {
+  const __m256i reverse = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15,
+                                           14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i low16 = _mm256_set1_epi64x(0xFFFF);
+  __m256i any = _mm256_setzero_si256(), all = _mm256_set1_epi8(-1);
+  auto at = -static_cast<std::ptrdiff_t>(pad);
+  for (std::size_t block = 0; block < blocks; ++block, sums += kCheckPrimeCount) {
+    // Sixteen groups of a block add sixteen times four products below 2^47
+    // to a lane.
+    __m256i s0 = _mm256_setzero_si256(), s1 = s0;
+    for (std::size_t g = 0; g < groups; ++g) {
+      const __m256i x = _mm256_set_epi64x(
+          static_cast<long long>(BinarySixteens<kPadded>(p, at + 192, reverse, any, all)),
+          static_cast<long long>(BinarySixteens<kPadded>(p, at + 128, reverse, any, all)),
+          static_cast<long long>(BinarySixteens<kPadded>(p, at + 64, reverse, any, all)),
+          static_cast<long long>(BinarySixteens<kPadded>(p, at, reverse, any, all)));
+      at += kBinaryGroupSymbols;
+      const __m256i sixteens[4] = {
+          _mm256_and_si256(x, low16), _mm256_and_si256(_mm256_srli_epi64(x, 16), low16),
+          _mm256_and_si256(_mm256_srli_epi64(x, 32), low16), _mm256_srli_epi64(x, 48)};
+      const auto* w = reinterpret_cast<const __m256i*>(weights + kBinaryWeightsPerGroup * g);
+      for (int o = 0; o < 4; ++o) {
+        s0 = _mm256_add_epi64(s0, _mm256_mul_epu32(sixteens[o], _mm256_loadu_si256(w + o)));
+        s1 = _mm256_add_epi64(s1, _mm256_mul_epu32(sixteens[o], _mm256_loadu_si256(w + 4 + o)));
+      }
+    }
+    StoreTotals(s0, s1, sums);
+  }
+  // '0' and '1' have bits 4 and 5 set and no other but the lowest; a blank
+  // lacks bit 4.
+  if (!strict) return AllHave(all, 0x10) ? 0 : 1;
+  const bool good =
+      AllHave(all, 0x30) && _mm256_testz_si256(any, _mm256_set1_epi8(static_cast<char>(~0x31)));
+  return good ? 0 : 1;
 }
 
 }  // namespace
 
 __attribute__((target("avx2"))) std::uint64_t SumBinaryByVectors(const char* p, std::size_t blocks,
-                                                                 std::size_t groups, bool strict,
+                                                                 std::size_t groups,
+                                                                 std::size_t pad, bool strict,
                                                                  const std::uint64_t* weights,
                                                                  std::uint64_t* sums) {
-  __m256i seen = _mm256_setzero_si256();
-  const __m256i eights = _mm256_set1_epi32(0x00010010);
-  const __m256i sixteens = _mm256_set1_epi32(0x00010100);
-  for (std::size_t block = 0; block < blocks; ++block, p += 128 * groups, sums += 4) {
-    __m256i s0 = _mm256_setzero_si256(), s1 = s0, s2 = s0, s3 = s0;
-    for (std::size_t g = 0; g < groups; ++g) {
-      const char* at = p + 128 * g;
-      // Fours to eights to sixteens, two vectors' lanes packed into one at
-      // each step: the lanes' order is the one that symbol_eights.h states.
-      const __m256i ab = _mm256_madd_epi16(
-          _mm256_packus_epi32(BinaryFours(at, seen), BinaryFours(at + 32, seen)), eights);
-      const __m256i cd = _mm256_madd_epi16(
-          _mm256_packus_epi32(BinaryFours(at + 64, seen), BinaryFours(at + 96, seen)), eights);
-      const __m256i even = _mm256_madd_epi16(_mm256_packus_epi32(ab, cd), sixteens);
-      const __m256i odd = _mm256_srli_epi64(even, 32);
-      const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * g);
-      AddFours(even, odd, w, s0, s1, s2, s3);
-    }
-    StoreTotals(s0, s1, s2, s3, sums);
-  }
-  if (!strict) return 0;
-  return _mm256_testz_si256(seen, _mm256_set1_epi8(static_cast<char>(0xFE))) ? 0 : 1;
+  return pad != 0 ? SumBinary<true>(p, blocks, groups, pad, strict, weights, sums)
+                  : SumBinary<false>(p, blocks, groups, pad, strict, weights, sums);
 }
 
 }  // namespace tessarin

@@ -57,13 +57,14 @@ Residues Expected(const std::string& text, unsigned base) {
 }
 
 // Lengths 0 to 300, a stride through every count of vectors in a short
-// first block (of 512 symbols), and long ones around whole blocks and runs
-// of four blocks and more.
+// first block (of 512 symbols), and long ones around whole blocks (binary
+// digits' of 4096 too) and runs of four blocks and more.
 std::vector<std::size_t> Lengths() {
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 300; ++n) lengths.push_back(n);
   for (std::size_t n = 301; n < 1100; n += 13) lengths.push_back(n);
-  for (std::size_t n : {511u, 512u, 513u, 1023u, 1024u, 2048u, 2561u, 4097u, 32767u}) {
+  for (std::size_t n :
+       {511u, 512u, 513u, 1023u, 1024u, 2048u, 2561u, 4095u, 4096u, 4097u, 8193u, 20481u, 32767u}) {
     lengths.push_back(n);
   }
   return lengths;
@@ -107,19 +108,27 @@ TEST_P(ResiduesInBase, MatchGmpForTheLargestSymbols) {
 }
 
 TEST_P(ResiduesInBase, NumberTakesLowerCaseAndBlanks) {
+  // Blanks all through, and one alone far past the first block, where only
+  // the whole blocks' reading can meet it.
   const unsigned base = Base();
   std::mt19937_64 random(base + 100);
-  const std::string text = RandomText(base, 200, random, kLower);
-  std::string spaced;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i % 7 == 3) spaced += ' ';
-    spaced += text[i];
+  for (std::size_t length : {200u, 5000u}) {
+    const std::string text = RandomText(base, length, random, kLower);
+    std::string upper = text;
+    for (char& c : upper) c = kUpper[std::string(kLower).find(c)];
+    const Residues expected = Expected(upper, base);
+    std::string spaced;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (i % 7 == 3) spaced += ' ';
+      spaced += text[i];
+    }
+    std::string late = text;
+    late.insert(length - 30, 1, ' ');
+    EXPECT_EQ(Number(text), expected) << length;
+    EXPECT_EQ(Number(spaced), expected) << length;
+    EXPECT_EQ(Number(late), expected) << length;
+    EXPECT_EQ(Number(upper), expected) << length;
   }
-  std::string upper = text;
-  for (char& c : upper) c = kUpper[std::string(kLower).find(c)];
-  EXPECT_EQ(Number(text), Expected(text, base));
-  EXPECT_EQ(Number(spaced), Expected(text, base));
-  EXPECT_EQ(Number(upper), Expected(text, base));
 }
 
 TEST_P(ResiduesInBase, AnswerRefusesAnyOtherByteAtEveryPlace) {
@@ -133,15 +142,19 @@ TEST_P(ResiduesInBase, AnswerRefusesAnyOtherByteAtEveryPlace) {
     const char c = static_cast<char>(byte);
     if (std::string_view(kUpper, base).find(c) == std::string_view::npos) refused += c;
   }
-  for (std::size_t place = 0; place < good.size(); ++place) {
+  const auto refuses = [&](const std::string& text, std::size_t place) {
     for (char c : refused) {
-      std::string text = good;
-      text[place] = c;
+      std::string changed = text;
+      changed[place] = c;
       Residues residues;
-      EXPECT_FALSE(Answer(text, residues))
+      EXPECT_FALSE(Answer(changed, residues))
           << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " at " << place;
     }
-  }
+  };
+  for (std::size_t place = 0; place < good.size(); ++place) refuses(good, place);
+  // Places in whole blocks after the head.
+  const std::string longer = RandomText(base, 4096 + 150, random);
+  for (std::size_t place : {200u, 2047u, 4245u}) refuses(longer, place);
 }
 
 TEST_P(ResiduesInBase, AnyChangedSymbolFailsTheCheck) {
