@@ -126,16 +126,23 @@ constexpr BinaryPlan kBinaryPlan = [] {
   for (std::size_t k = 0; k < kCheckPrimeCount; ++k) {
     const std::uint64_t q = kCheckPrimes[k];
     // Sixteens from the last of the block back to its first.
-    std::uint64_t weight = 1;
+    std::array<std::uint64_t, kBinarySixteens> weight{};
+    std::uint64_t w = 1;
     for (std::size_t back = 0; back < kBinarySixteens; ++back) {
-      const std::size_t sixteen = kBinarySixteens - 1 - back;
-      const std::size_t g = sixteen / 16, m = sixteen % 16 / 4, o = sixteen % 4;
-      plan.weights[kBinaryWeightsPerGroup * g + 16 * k + 4 * o + m] = weight;
-      weight = (weight << 16) % q;
+      weight[kBinarySixteens - 1 - back] = w;
+      w = (w << 16) % q;
+    }
+    for (std::size_t g = 0; g < kBinaryGroups; ++g) {
+      for (std::size_t e = 0; e < 2; ++e) {
+        for (std::size_t m = 0; m < 4; ++m) {
+          const std::size_t sixteen = 8 * g + 4 * (m % 2) + 2 * e + m / 2;
+          plan.weights[kBinaryWeightsPerGroup * g + 8 * k + 4 * e + m] = weight[sixteen];
+        }
+      }
     }
     plan.blockPowers[0][k] = 1;
     for (std::size_t i = 1; i < plan.blockPowers.size(); ++i) {
-      plan.blockPowers[i][k] = plan.blockPowers[i - 1][k] * weight % q;  // weight: 2^4096
+      plan.blockPowers[i][k] = plan.blockPowers[i - 1][k] * w % q;  // w: 2^4096
     }
   }
   return plan;

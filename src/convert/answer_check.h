@@ -23,11 +23,9 @@ namespace tessarin {
 // line and status.
 struct FailedCheck {};
 
-// The two primes, each below 2^31 so that a symbol group's value times a
-// residue stays well inside a word, and the vector instructions' 32-bit
-// products take it.
-inline constexpr std::array<std::uint64_t, kCheckPrimeCount> kCheckPrimes = {
-    (std::uint64_t{1} << 31) - 69, (std::uint64_t{1} << 31) - 525};
+// kCheckPrimes (symbol_eights.h): the two primes, each below 2^31 so that
+// a symbol group's value times a residue stays well inside a word, and the
+// vector instructions' 32-bit products take it.
 
 // A text's value modulo each prime.
 struct Residues {

@@ -3,6 +3,7 @@
 // Nothing here is shared with the engine's own reading of the number.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,10 @@ namespace tessarin {
 // and j < 4, is the weight modulo the k-th prime of the four 8 v + 2 j + e.
 inline constexpr std::size_t kBlockSymbols = 512;
 inline constexpr std::size_t kCheckPrimeCount = 2;
+
+// The check's primes, which answer_check.h describes.
+inline constexpr std::array<std::uint64_t, kCheckPrimeCount> kCheckPrimes = {
+    (std::uint64_t{1} << 31) - 69, (std::uint64_t{1} << 31) - 525};
 inline constexpr std::size_t kWeightsPerVector = 8 * kCheckPrimeCount;
 
 // Whether SumFoursByVectors can run on this processor.
@@ -43,14 +48,14 @@ std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks, std::size_t 
                                  const std::uint64_t* weights, std::uint64_t* sums);
 
 // SumFoursByVectors for binary digits, in blocks of their own of 4096 and
-// runs of groups of 256 symbols (groups up to 16), sixteen digits a lane
-// taken straight from the bytes' bits: weights[32 g + 16 k + 4 o + m] is the
-// weight modulo the k-th prime of the sixteen 16 g + 4 m + o (o, m < 4).
-// Returns nonzero, when strict, if any byte is neither '0' nor '1', and
-// otherwise if any is a blank.
+// runs of groups of 128 (groups up to 32), sixteen digits a lane:
+// weights[16 g + 8 k + 4 e + m] is the weight modulo the k-th prime of the
+// sixteen 4 (m % 2) + 2 e + m / 2 of the group g (e < 2, m < 4). Returns
+// nonzero, when strict, if any byte is neither '0' nor '1', and otherwise if
+// any is a blank.
 inline constexpr std::size_t kBinaryBlockSymbols = 4096;
-inline constexpr std::size_t kBinaryGroupSymbols = 256;
-inline constexpr std::size_t kBinaryWeightsPerGroup = 16 * kCheckPrimeCount;
+inline constexpr std::size_t kBinaryGroupSymbols = 128;
+inline constexpr std::size_t kBinaryWeightsPerGroup = 8 * kCheckPrimeCount;
 std::uint64_t SumBinaryByVectors(const char* p, std::size_t blocks, std::size_t groups,
                                  std::size_t pad, bool strict, const std::uint64_t* weights,
                                  std::uint64_t* sums);

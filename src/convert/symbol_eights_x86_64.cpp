@@ -271,31 +271,26 @@ __attribute__((target("avx2"))) std::uint64_t SumEightsByVectors(const char* p, 
 
 namespace {
 
-// The sixteens of 64 binary digits at p + at in one 64-bit word, the first
-// sixteen in the low bits: each half vector's bytes reversed, so that its
-// mask of '1's (vpmovmskb) has the first digit highest. any and all gather
-// the bytes' bits.
+// The sixteens of 128 binary digits at p + at in eight 32-bit lanes, each
+// byte less '0' gathered in seen: pairs, fours and eights by vpmaddubsw,
+// each step's two vectors packed into one, then sixteens by vpmaddwd. The
+// packs keep the 128-bit lanes, so lane 4 L + t holds the sixteen 2 t + L.
 template <bool kPadded>
-__attribute__((target("avx2"))) inline std::uint64_t BinarySixteens(const char* p,
-                                                                    std::ptrdiff_t at,
-                                                                    __m256i reverse, __m256i& any,
-                                                                    __m256i& all) {
-  const __m256i a = Symbols<kPadded>(p, at);
-  const __m256i b = Symbols<kPadded>(p, at + 32);
-  any = _mm256_or_si256(any, _mm256_or_si256(a, b));
-  all = _mm256_and_si256(all, _mm256_and_si256(a, b));
-  const __m256i one = _mm256_set1_epi8('1');
-  const auto first = static_cast<std::uint32_t>(
-      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(a, reverse), one)));
-  const auto second = static_cast<std::uint32_t>(
-      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(b, reverse), one)));
-  return first | std::uint64_t{second} << 32;
-}
-
-// Whether every byte has all the bits of mask set, from all.
-__attribute__((target("avx2"))) inline bool AllHave(__m256i all, char mask) {
-  const __m256i m = _mm256_set1_epi8(mask);
-  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(all, m), m)) == -1;
+__attribute__((target("avx2"))) inline __m256i BinarySixteens(const char* p, std::ptrdiff_t at,
+                                                              __m256i& seen) {
+  __m256i pairs[4];
+  for (int t = 0; t < 4; ++t) {
+    const __m256i bits = _mm256_sub_epi8(Symbols<kPadded>(p, at + 32 * t), _mm256_set1_epi8('0'));
+    seen = _mm256_or_si256(seen, bits);
+    pairs[t] = _mm256_maddubs_epi16(bits, _mm256_set1_epi16(0x0102));
+  }
+  const __m256i fours01 =
+      _mm256_maddubs_epi16(_mm256_packus_epi16(pairs[0], pairs[1]), _mm256_set1_epi16(0x0104));
+  const __m256i fours23 =
+      _mm256_maddubs_epi16(_mm256_packus_epi16(pairs[2], pairs[3]), _mm256_set1_epi16(0x0104));
+  const __m256i eights =
+      _mm256_maddubs_epi16(_mm256_packus_epi16(fours01, fours23), _mm256_set1_epi16(0x0110));
+  return _mm256_madd_epi16(eights, _mm256_set1_epi32(0x00010100));
 }
 
 template <bool kPadded>
@@ -303,39 +298,23 @@ __attribute__((target("avx2"))) std::uint64_t SumBinary(const char* p, std::size
                                                         std::size_t groups, std::size_t pad,
                                                         bool strict, const std::uint64_t* weights,
                                                         std::uint64_t* sums) {
-  const __m256i reverse = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15,
-                                           14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-  const __m256i low16 = _mm256_set1_epi64x(0xFFFF);
-  __m256i any = _mm256_setzero_si256(), all = _mm256_set1_epi8(-1);
+  __m256i seen = _mm256_setzero_si256();
   auto at = -static_cast<std::ptrdiff_t>(pad);
   for (std::size_t block = 0; block < blocks; ++block, sums += kCheckPrimeCount) {
-    // Sixteen groups of a block add sixteen times four products below 2^47
-    // to a lane.
+    // Each of a block's 32 groups adds two products below 2^47 to a lane.
     __m256i s0 = _mm256_setzero_si256(), s1 = s0;
-    for (std::size_t g = 0; g < groups; ++g) {
-      const __m256i x = _mm256_set_epi64x(
-          static_cast<long long>(BinarySixteens<kPadded>(p, at + 192, reverse, any, all)),
-          static_cast<long long>(BinarySixteens<kPadded>(p, at + 128, reverse, any, all)),
-          static_cast<long long>(BinarySixteens<kPadded>(p, at + 64, reverse, any, all)),
-          static_cast<long long>(BinarySixteens<kPadded>(p, at, reverse, any, all)));
-      at += kBinaryGroupSymbols;
-      const __m256i sixteens[4] = {
-          _mm256_and_si256(x, low16), _mm256_and_si256(_mm256_srli_epi64(x, 16), low16),
-          _mm256_and_si256(_mm256_srli_epi64(x, 32), low16), _mm256_srli_epi64(x, 48)};
-      const auto* w = reinterpret_cast<const __m256i*>(weights + kBinaryWeightsPerGroup * g);
-      for (int o = 0; o < 4; ++o) {
-        s0 = _mm256_add_epi64(s0, _mm256_mul_epu32(sixteens[o], _mm256_loadu_si256(w + o)));
-        s1 = _mm256_add_epi64(s1, _mm256_mul_epu32(sixteens[o], _mm256_loadu_si256(w + 4 + o)));
-      }
+    for (std::size_t g = 0; g < groups; ++g, at += kBinaryGroupSymbols) {
+      const __m256i even = BinarySixteens<kPadded>(p, at, seen);
+      const __m256i odd = _mm256_srli_epi64(even, 32);
+      AddFours(even, odd, reinterpret_cast<const __m256i*>(weights + kBinaryWeightsPerGroup * g),
+               s0, s1);
     }
     StoreTotals(s0, s1, sums);
   }
-  // '0' and '1' have bits 4 and 5 set and no other but the lowest; a blank
-  // lacks bit 4.
-  if (!strict) return AllHave(all, 0x10) ? 0 : 1;
-  const bool good =
-      AllHave(all, 0x30) && _mm256_testz_si256(any, _mm256_set1_epi8(static_cast<char>(~0x31)));
-  return good ? 0 : 1;
+  // A byte other than '0' or '1', a blank among them, leaves a bit other
+  // than the lowest; the number's other bytes the reader has refused.
+  static_cast<void>(strict);
+  return _mm256_testz_si256(seen, _mm256_set1_epi8(static_cast<char>(0xFE))) ? 0 : 1;
 }
 
 }  // namespace
