@@ -92,7 +92,8 @@ constexpr std::array<Plan, 37> kPlans = [] {
 
 // For bases up to 10 by vectors, the weights of a block's eights, in the
 // layout of SumEightsByVectors.
-using EightWeights = std::array<std::uint64_t, kVectorsPerBlock * kEightWeightsPerVector>;
+constexpr std::size_t kEightSteps = kBlockSymbols / kEightStepSymbols;
+using EightWeights = std::array<std::uint64_t, kEightSteps * kEightWeightsPerStep>;
 
 constexpr std::array<EightWeights, 11> kEightWeights = [] {
   std::array<EightWeights, 11> all{};
@@ -100,11 +101,20 @@ constexpr std::array<EightWeights, 11> kEightWeights = [] {
     for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
       const std::uint64_t q = kCheckPrimes[k];
       const std::uint64_t b8 = base * base * base * base * base * base * base * base % q;
-      std::uint64_t weight = 1;
-      for (std::size_t back = 0; back < kFours / 2; ++back) {
-        const std::size_t eight = kFours / 2 - 1 - back;
-        all[base][kEightWeightsPerVector * (eight / 4) + 4 * k + eight % 4] = weight;
-        weight = weight * b8 % q;
+      // Eights from the last of the block back to its first.
+      std::array<std::uint64_t, kBlockSymbols / 8> weight{};
+      std::uint64_t w = 1;
+      for (std::size_t back = 0; back < weight.size(); ++back) {
+        weight[weight.size() - 1 - back] = w;
+        w = w * b8 % q;
+      }
+      for (std::size_t step = 0; step < kEightSteps; ++step) {
+        for (std::size_t o = 0; o < 2; ++o) {
+          for (std::size_t m = 0; m < 4; ++m) {
+            const std::size_t eight = 8 * step + 4 * (m % 2) + 2 * (m / 2) + o;
+            all[base][kEightWeightsPerStep * step + 8 * k + 4 * o + m] = weight[eight];
+          }
+        }
       }
     }
   }
@@ -278,9 +288,9 @@ bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Re
   const bool binary = byVectors && base == 2;
   const bool eights = byVectors && !binary && base <= 10;
   const std::size_t blockSymbols = binary ? kBinaryBlockSymbols : kBlockSymbols;
-  const std::size_t step = binary ? kBinaryGroupSymbols : 32;
+  const std::size_t step = binary ? kBinaryGroupSymbols : eights ? kEightStepSymbols : 32;
   const std::size_t perStep = binary   ? kBinaryWeightsPerGroup
-                              : eights ? kEightWeightsPerVector
+                              : eights ? kEightWeightsPerStep
                                        : kWeightsPerVector;
   const std::uint64_t* const weights = binary   ? kBinaryPlan.weights.data()
                                        : eights ? kEightWeights[base].data()

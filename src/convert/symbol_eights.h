@@ -39,11 +39,13 @@ std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks, std::size_t v
                                 const std::uint64_t* weights, std::uint64_t* sums);
 
 // SumFoursByVectors for a base up to 10, whose symbols are digits alone (the
-// reader refuses any other in the number), each lane an eight of them:
-// weights[8 v + 4 k + j] is the weight modulo the k-th prime of the eight
-// 4 v + j of the run (v < 16, k < 2, j < 4). Each sum is below 1.4 10^19.
-inline constexpr std::size_t kEightWeightsPerVector = 4 * kCheckPrimeCount;
-std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks, std::size_t vectors,
+// reader refuses any other in the number), in steps of 64 symbols (steps up
+// to 8), each lane an eight of them: weights[16 s + 8 k + 4 o + m] is the
+// weight modulo the k-th prime of the eight 4 (m % 2) + 2 (m / 2) + o of the
+// step s (o < 2, m < 4). Each sum is below 1.4 10^19.
+inline constexpr std::size_t kEightStepSymbols = 64;
+inline constexpr std::size_t kEightWeightsPerStep = 8 * kCheckPrimeCount;
+std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks, std::size_t steps,
                                  unsigned base, std::size_t pad, bool strict,
                                  const std::uint64_t* weights, std::uint64_t* sums);
 

@@ -207,66 +207,60 @@ __attribute__((target("avx2"))) std::uint64_t SumFoursByVectors(const char* p, s
 
 namespace {
 
-// The values of 32 digits, each byte less '0'; good keeps only the bytes
-// that are digits below the base (as bytes without sign, any other is
-// larger) when strict, and otherwise those that are not blanks.
-__attribute__((target("avx2"))) inline __m256i DigitValues(__m256i chars, __m256i largest,
-                                                           bool strict, __m256i& good) {
-  const __m256i values = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
-  if (strict) {
-    good = _mm256_and_si256(good, _mm256_cmpeq_epi8(_mm256_max_epu8(values, largest), largest));
-  } else {
-    const __m256i blank = _mm256_set1_epi8(static_cast<char>(' ' - '0'));
-    good = _mm256_andnot_si256(_mm256_cmpeq_epi8(values, blank), good);
-  }
-  return values;
-}
-
-// The eights of 32 digits of a base up to 10 in four 64-bit lanes, each
-// below 10^8 < 2^27: the first four of each times base^4, plus the second.
-__attribute__((target("avx2"))) inline __m256i Eights(__m256i chars, __m256i largest, unsigned base,
-                                                      __m256i b4, bool strict, __m256i& good) {
-  const __m256i fours = Fours(DigitValues(chars, largest, strict, good), base);
-  return _mm256_add_epi64(_mm256_mul_epu32(fours, b4), _mm256_srli_epi64(fours, 32));
+// The eights of 64 digits of a base up to 10 at p + at in eight 32-bit lanes,
+// each below 10^8 < 2^27, each byte less '0' gathered in largest: fours
+// (below 10^4) by vpmaddubsw and vpmaddwd, two vectors' packed into one, then
+// eights by vpmaddwd. The pack keeps the 128-bit lanes, so lane 4 L + i holds
+// the eight 4 (i / 2) + 2 L + i % 2.
+template <bool kPadded>
+__attribute__((target("avx2"))) inline __m256i DigitEights(const char* p, std::ptrdiff_t at,
+                                                           unsigned base, __m256i& largest) {
+  const __m256i first = _mm256_sub_epi8(Symbols<kPadded>(p, at), _mm256_set1_epi8('0'));
+  const __m256i second = _mm256_sub_epi8(Symbols<kPadded>(p, at + 32), _mm256_set1_epi8('0'));
+  largest = _mm256_max_epu8(largest, _mm256_max_epu8(first, second));
+  const auto b4 = static_cast<int>(base * base * base * base);
+  return _mm256_madd_epi16(_mm256_packus_epi32(Fours(first, base), Fours(second, base)),
+                           _mm256_set1_epi32(0x00010000 | b4));
 }
 
 template <bool kPadded>
 __attribute__((target("avx2"))) std::uint64_t SumEights(const char* p, std::size_t blocks,
-                                                        std::size_t vectors, unsigned base,
-                                                        std::size_t pad, bool strict,
+                                                        std::size_t steps, unsigned base,
+                                                        std::size_t pad,
                                                         const std::uint64_t* weights,
                                                         std::uint64_t* sums) {
-  // The number has only digits here, the reader having refused any other
-  // symbol of a base up to 10.
-  const __m256i largest = _mm256_set1_epi8(static_cast<char>(base - 1));
-  const __m256i b4 = _mm256_set1_epi64x(static_cast<long long>(base) * base * base * base);
-  __m256i good = _mm256_set1_epi8(-1);
+  __m256i largest = _mm256_setzero_si256();
   auto at = -static_cast<std::ptrdiff_t>(pad);
   for (std::size_t block = 0; block < blocks; ++block, sums += kCheckPrimeCount) {
-    // An eight times a weight below 2^31 is below 10^8 2^31, and sixteen
-    // vectors add sixteen of them to a lane: the four lanes' total is below
+    // An eight times a weight below 2^31 is below 10^8 2^31, and eight steps
+    // add sixteen of them to a lane: the four lanes' total is below
     // 64 10^8 2^31 < 1.4 10^19 < 2^64.
     __m256i s0 = _mm256_setzero_si256(), s1 = s0;
-    for (std::size_t i = 0; i < vectors; ++i, at += 32) {
-      const __m256i e = Eights(Symbols<kPadded>(p, at), largest, base, b4, strict, good);
-      const auto* w = reinterpret_cast<const __m256i*>(weights + kEightWeightsPerVector * i);
-      s0 = _mm256_add_epi64(s0, _mm256_mul_epu32(e, _mm256_loadu_si256(w)));
-      s1 = _mm256_add_epi64(s1, _mm256_mul_epu32(e, _mm256_loadu_si256(w + 1)));
+    for (std::size_t i = 0; i < steps; ++i, at += kEightStepSymbols) {
+      const __m256i even = DigitEights<kPadded>(p, at, base, largest);
+      const __m256i odd = _mm256_srli_epi64(even, 32);
+      AddFours(even, odd, reinterpret_cast<const __m256i*>(weights + kEightWeightsPerStep * i), s0,
+               s1);
     }
     StoreTotals(s0, s1, sums);
   }
+  // Any byte that is not a digit below the base (a blank in the number, any
+  // other in an answer) is larger than base - 1, without sign.
+  const __m256i limit = _mm256_set1_epi8(static_cast<char>(base - 1));
+  const __m256i good = _mm256_cmpeq_epi8(_mm256_max_epu8(largest, limit), limit);
   return static_cast<std::uint32_t>(~_mm256_movemask_epi8(good));
 }
 
 }  // namespace
 
 __attribute__((target("avx2"))) std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks,
-                                                                 std::size_t vectors, unsigned base,
-                                                                 std::size_t pad, bool strict,
+                                                                 std::size_t steps, unsigned base,
+                                                                 std::size_t pad, bool,
                                                                  const std::uint64_t* weights,
                                                                  std::uint64_t* sums) {
-  return pad != 0 ? SumEights<true>(p, blocks, vectors, base, pad, strict, weights, sums)
-                  : SumEights<false>(p, blocks, vectors, base, pad, strict, weights, sums);
+  // The test of the bytes is the same either way.
+  return pad != 0 ? SumEights<true>(p, blocks, steps, base, pad, weights, sums)
+                  : SumEights<false>(p, blocks, steps, base, pad, weights, sums);
 }
 
 namespace {
