@@ -91,18 +91,23 @@ constexpr std::array<Plan, 37> kPlans = [] {
 }();
 
 // For bases up to 10 by vectors, the weights of a block's eights, in the
-// layout of SumEightsByVectors.
-constexpr std::size_t kEightSteps = kBlockSymbols / kEightStepSymbols;
-using EightWeights = std::array<std::uint64_t, kEightSteps * kEightWeightsPerStep>;
+// layout of SumEightsByVectors, and base^(2048 i) modulo each prime.
+constexpr std::size_t kEightSteps = kEightBlockSymbols / kEightStepSymbols;
 
-constexpr std::array<EightWeights, 11> kEightWeights = [] {
-  std::array<EightWeights, 11> all{};
+struct EightPlan {
+  std::array<std::uint64_t, kEightSteps * kEightWeightsPerStep> weights{};
+  BlockPowers blockPowers{};
+};
+
+constexpr std::array<EightPlan, 11> kEightPlans = [] {
+  std::array<EightPlan, 11> plans{};
   for (std::uint64_t base = 2; base <= 10; ++base) {
+    EightPlan& plan = plans[base];
     for (std::size_t k = 0; k < kCheckPrimes.size(); ++k) {
       const std::uint64_t q = kCheckPrimes[k];
       const std::uint64_t b8 = base * base * base * base * base * base * base * base % q;
       // Eights from the last of the block back to its first.
-      std::array<std::uint64_t, kBlockSymbols / 8> weight{};
+      std::array<std::uint64_t, kEightBlockSymbols / 8> weight{};
       std::uint64_t w = 1;
       for (std::size_t back = 0; back < weight.size(); ++back) {
         weight[weight.size() - 1 - back] = w;
@@ -112,13 +117,17 @@ constexpr std::array<EightWeights, 11> kEightWeights = [] {
         for (std::size_t o = 0; o < 2; ++o) {
           for (std::size_t m = 0; m < 4; ++m) {
             const std::size_t eight = 8 * step + 4 * (m % 2) + 2 * (m / 2) + o;
-            all[base][kEightWeightsPerStep * step + 8 * k + 4 * o + m] = weight[eight];
+            plan.weights[kEightWeightsPerStep * step + 8 * k + 4 * o + m] = weight[eight];
           }
         }
       }
+      plan.blockPowers[0][k] = 1;
+      for (std::size_t i = 1; i < plan.blockPowers.size(); ++i) {
+        plan.blockPowers[i][k] = plan.blockPowers[i - 1][k] * w % q;  // w: base^2048
+      }
     }
   }
-  return all;
+  return plans;
 }();
 
 // Binary digits by vectors: the weights of a block's sixteens in the layout
@@ -287,15 +296,19 @@ bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Re
   // eight of symbols a lane for bases up to 10 and a four for the others.
   const bool binary = byVectors && base == 2;
   const bool eights = byVectors && !binary && base <= 10;
-  const std::size_t blockSymbols = binary ? kBinaryBlockSymbols : kBlockSymbols;
+  const std::size_t blockSymbols = binary   ? kBinaryBlockSymbols
+                                   : eights ? kEightBlockSymbols
+                                            : kBlockSymbols;
   const std::size_t step = binary ? kBinaryGroupSymbols : eights ? kEightStepSymbols : 32;
   const std::size_t perStep = binary   ? kBinaryWeightsPerGroup
                               : eights ? kEightWeightsPerStep
                                        : kWeightsPerVector;
   const std::uint64_t* const weights = binary   ? kBinaryPlan.weights.data()
-                                       : eights ? kEightWeights[base].data()
+                                       : eights ? kEightPlans[base].weights.data()
                                                 : plan.weights.data();
-  const BlockPowers& powers = binary ? kBinaryPlan.blockPowers : plan.blockPowers;
+  const BlockPowers& powers = binary   ? kBinaryPlan.blockPowers
+                              : eights ? kEightPlans[base].blockPowers
+                                       : plan.blockPowers;
   // blocks runs of steps from p, after pad '0's, their weights from the
   // first's.
   const auto sum = [&](const char* p, std::size_t blocks, std::size_t steps, std::size_t pad,

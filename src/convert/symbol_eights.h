@@ -39,10 +39,12 @@ std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks, std::size_t v
                                 const std::uint64_t* weights, std::uint64_t* sums);
 
 // SumFoursByVectors for a base up to 10, whose symbols are digits alone (the
-// reader refuses any other in the number), in steps of 64 symbols (steps up
-// to 8), each lane an eight of them: weights[16 s + 8 k + 4 o + m] is the
-// weight modulo the k-th prime of the eight 4 (m % 2) + 2 (m / 2) + o of the
-// step s (o < 2, m < 4). Each sum is below 1.4 10^19.
+// reader refuses any other in the number), in blocks of their own of 2048
+// and steps of 64 symbols (steps up to 32), each lane an eight of them:
+// weights[16 s + 8 k + 4 o + m] is the weight modulo the k-th prime of the
+// eight 4 (m % 2) + 2 (m / 2) + o of the step s (o < 2, m < 4). Each sum is
+// below 2^46.
+inline constexpr std::size_t kEightBlockSymbols = 2048;
 inline constexpr std::size_t kEightStepSymbols = 64;
 inline constexpr std::size_t kEightWeightsPerStep = 8 * kCheckPrimeCount;
 std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks, std::size_t steps,

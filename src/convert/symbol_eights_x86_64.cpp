@@ -223,6 +223,15 @@ __attribute__((target("avx2"))) inline __m256i DigitEights(const char* p, std::p
                            _mm256_set1_epi32(0x00010000 | b4));
 }
 
+// Each 64-bit lane made less than 2^43 and kept the same modulo q: its high
+// half times 2^32 modulo q (below 2^11 for each prime), plus its low half.
+__attribute__((target("avx2"))) inline __m256i Folded(__m256i lanes, std::uint64_t q) {
+  const auto wordHalf = static_cast<long long>((std::uint64_t{1} << 32) % q);
+  return _mm256_add_epi64(
+      _mm256_mul_epu32(_mm256_srli_epi64(lanes, 32), _mm256_set1_epi64x(wordHalf)),
+      _mm256_and_si256(lanes, _mm256_set1_epi64x(0xFFFFFFFF)));
+}
+
 template <bool kPadded>
 __attribute__((target("avx2"))) std::uint64_t SumEights(const char* p, std::size_t blocks,
                                                         std::size_t steps, unsigned base,
@@ -232,9 +241,9 @@ __attribute__((target("avx2"))) std::uint64_t SumEights(const char* p, std::size
   __m256i largest = _mm256_setzero_si256();
   auto at = -static_cast<std::ptrdiff_t>(pad);
   for (std::size_t block = 0; block < blocks; ++block, sums += kCheckPrimeCount) {
-    // An eight times a weight below 2^31 is below 10^8 2^31, and eight steps
-    // add sixteen of them to a lane: the four lanes' total is below
-    // 64 10^8 2^31 < 1.4 10^19 < 2^64.
+    // An eight times a weight below 2^31 is below 10^8 2^31, and 32 steps
+    // add 64 of them to a lane, below 1.4 10^19 < 2^64: too much for the
+    // four lanes' total, so each lane is folded first.
     __m256i s0 = _mm256_setzero_si256(), s1 = s0;
     for (std::size_t i = 0; i < steps; ++i, at += kEightStepSymbols) {
       const __m256i even = DigitEights<kPadded>(p, at, base, largest);
@@ -242,7 +251,7 @@ __attribute__((target("avx2"))) std::uint64_t SumEights(const char* p, std::size
       AddFours(even, odd, reinterpret_cast<const __m256i*>(weights + kEightWeightsPerStep * i), s0,
                s1);
     }
-    StoreTotals(s0, s1, sums);
+    StoreTotals(Folded(s0, kCheckPrimes[0]), Folded(s1, kCheckPrimes[1]), sums);
   }
   // Any byte that is not a digit below the base (a blank in the number, any
   // other in an answer) is larger than base - 1, without sign.
