@@ -64,6 +64,7 @@ RATIO_TARGET = 1.0
 RSS_TARGET_KIB = 1024
 PYTHON_FACTOR = 10
 ALLOCATIONS_TARGET = 50
+CHECK_SHARE_TARGET = 0.02  # the answer's check, of a whole conversion in process
 AGREEMENT = 0.03  # two runs of a ratio within this of each other
 
 PYTHON_SCRIPT = r"""
@@ -243,6 +244,26 @@ def in_process(bench, repetitions, min_time, failures, judge_allocations=True):
             if judge_allocations and phase == "whole" and allocs > ALLOCATIONS_TARGET:
                 failures.append(f"{name} in process: {allocs:.0f} allocations, "
                                 f"target {ALLOCATIONS_TARGET}")
+    print()
+    if judge_allocations:
+        check_shares(rows, failures)
+
+
+def check_shares(rows, failures):
+    """The answer's check alone against a whole conversion, which includes it:
+    its share, from the repetitions paired in the order they ran."""
+    print(f"{'case':4} | {'check us':>9} {'whole us':>9} | {'share':>6} {'p10-p90':>13}")
+    for name, *_ in CASES:
+        check, whole = f"check/ours/{name}", f"whole/ours/{name}"
+        if check not in rows or whole not in rows:
+            continue
+        share, low, high = ratio_summary(rows[check], rows[whole])
+        print(f"{name:4} | {statistics.median(rows[check]):9.3f} "
+              f"{statistics.median(rows[whole]):9.1f} | {100 * share:5.2f}% "
+              f"{100 * low:5.2f}-{100 * high:5.2f}%")
+        if share > CHECK_SHARE_TARGET:
+            failures.append(f"{name}: the answer's check {100 * share:.2f}% of a conversion, "
+                            f"target {100 * CHECK_SHARE_TARGET:.0f}%")
     print()
 
 

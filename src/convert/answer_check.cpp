@@ -7,14 +7,14 @@
 // i fours after it in its block, and a block's sum of fours times weights is
 // below 128 2^52 = 2^59, exact in a word (an answer refused by vectors
 // may hold any byte's value, below 2^8, so its fours are below 2^24 and its
-// sums below 2^62, still exact; by vectors, a decimal or lower
-// base's eights, below 10^8, sum 64 products to less than 1.4 10^19; binary
-// digits' sixteens 32 products to less than 2^52). The residues follow by
-// Horner's rule over the blocks, a remainder per block and prime: a residue
-// below 2^31 times base^512 plus a block's reduced sum is below 2^63. The
-// fours come from eight symbols in one word (each byte a symbol's value,
-// then pairs and fours by multiply-add), or thirty-two at a time by the
-// processor's vector instructions where it has them (symbol_eights.h),
+// sums below 2^62, still exact). By vectors, a decimal or lower base's text
+// goes in blocks of 2048 and eights (below 10^8), binary digits in blocks of
+// 4096 and sixteens; symbol_eights.h gives their sums' bounds. The residues
+// follow by Horner's rule over the blocks, a remainder per block and prime:
+// a residue below 2^31 times a block's power of the base plus a block's
+// reduced sum is below 2^63. The fours come from eight symbols in one word (each byte a symbol's
+// value, then pairs and fours by multiply-add), or thirty-two at a time by
+// the processor's vector instructions where it has them (symbol_eights.h),
 // which take the products too.
 #include "convert/answer_check.h"
 
@@ -41,14 +41,16 @@ constexpr bool PrimesFit() {
 }
 static_assert(PrimesFit());
 
-// A block's sum of products in a word, each product a group's value below
-// its bound times a weight below 2^31: fours (below 36^4), a decimal or
-// lower base's eights (below 10^8) and binary digits' sixteens.
+// A sum of products in a word, each product a group's value below its bound
+// times a weight below 2^31: a block's fours (below 36^4), a lane's share of
+// a block's eights of a decimal or lower base (below 10^8; each lane is
+// folded before they are added) and a block's binary sixteens.
 constexpr bool SumFits(std::uint64_t groups, std::uint64_t bound) {
   return groups <= ~std::uint64_t{0} / (bound << 31);
 }
 static_assert(SumFits(kBlockSymbols / 4, 36 * 36 * 36 * 36) &&
-              SumFits(kBlockSymbols / 8, 100000000) && SumFits(kBlockSymbols / 16, 1 << 16));
+              SumFits(kEightBlockSymbols / 8 / 4, 100000000) &&
+              SumFits(kBinaryBlockSymbols / 16, 1 << 16));
 
 // [i][k]: base^(i times a block's symbols) modulo the k-th prime.
 using BlockPowers = std::array<std::array<std::uint64_t, kCheckPrimeCount>, 5>;
@@ -239,7 +241,7 @@ std::uint64_t SumFoursByWords(const char* p, std::size_t blocks, std::size_t vec
 // Horner's rule over count blocks' sums after the residues r, each prime's
 // chain beside the other's (a constant prime, so that each remainder is a
 // product and shifts): four blocks a step, the four sums reduced and the
-// first three times base^(512 i) beside the chain (below 3 2^62 + 2^31), so
+// first three times the blocks' powers beside the chain (below 3 2^62 + 2^31), so
 // that one product and one remainder lie on the chain from step to step.
 template <std::size_t k>
 std::uint64_t HornerStep(const std::uint64_t* s, const BlockPowers& power, std::uint64_t r) {
