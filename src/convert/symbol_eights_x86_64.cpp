@@ -93,24 +93,26 @@ bool HasFoursByVectors() {
 
 namespace {
 
-// Each byte's value as a symbol of base by masks, either case: a digit's low
-// four bits, a letter's (bit 6 set) low five plus 9; values up to 40.
+// Each byte of the number's symbols, either case, as its value: bit 5 set,
+// which makes a letter lower-case and leaves a digit as it is, then d = byte
+// - '0', and for a letter (d above 9) d - 39. A blank's value is 0xF0, which
+// the running maximum largest shows.
 struct SymbolMasks {
-  __m256i low4, bit4, bit6, nine;
+  __m256i lower, zero, nine, letterStep;
 };
 
 __attribute__((target("avx2"))) inline SymbolMasks MakeSymbolMasks() {
-  return {_mm256_set1_epi8(0x0F), _mm256_set1_epi8(0x10), _mm256_set1_epi8(0x40),
-          _mm256_set1_epi8(9)};
+  return {_mm256_set1_epi8(0x20), _mm256_set1_epi8('0'), _mm256_set1_epi8(9),
+          _mm256_set1_epi8('a' - '0' - 10)};
 }
 
 __attribute__((target("avx2"))) inline __m256i SymbolValues(__m256i chars, const SymbolMasks& m,
-                                                            __m256i& blanks) {
-  blanks = _mm256_or_si256(blanks, _mm256_cmpeq_epi8(chars, _mm256_set1_epi8(' ')));
-  const __m256i letters = _mm256_cmpeq_epi8(_mm256_and_si256(chars, m.bit6), m.bit6);
-  return _mm256_add_epi8(
-      _mm256_and_si256(chars, m.low4),
-      _mm256_and_si256(_mm256_add_epi8(_mm256_and_si256(chars, m.bit4), m.nine), letters));
+                                                            __m256i& largest) {
+  const __m256i d = _mm256_sub_epi8(_mm256_or_si256(chars, m.lower), m.zero);
+  const __m256i letters = _mm256_cmpgt_epi8(d, m.nine);
+  const __m256i values = _mm256_sub_epi8(d, _mm256_and_si256(letters, m.letterStep));
+  largest = _mm256_max_epu8(largest, values);
+  return values;
 }
 
 // The answer's bytes as upper-case symbols: d = byte - '0', a letter where d
@@ -172,6 +174,7 @@ __attribute__((target("avx2"))) std::uint64_t SumFours(const char* p, std::size_
   const StrictMasks strictMasks = MakeStrictMasks(base);
   __m256i bad = _mm256_setzero_si256();
   auto at = -static_cast<std::ptrdiff_t>(pad);
+  __m256i largest = _mm256_setzero_si256();
   for (std::size_t block = 0; block < blocks; ++block, sums += kCheckPrimeCount) {
     __m256i s0 = _mm256_setzero_si256(), s1 = s0;
     for (std::size_t i = 0; i < vectors; ++i, at += 32) {
@@ -179,13 +182,19 @@ __attribute__((target("avx2"))) std::uint64_t SumFours(const char* p, std::size_
       // add 32 of them to a lane.
       const __m256i chars = Symbols<kPadded>(p, at);
       const __m256i values =
-          kStrict ? StrictValues(chars, strictMasks, bad) : SymbolValues(chars, masks, bad);
+          kStrict ? StrictValues(chars, strictMasks, bad) : SymbolValues(chars, masks, largest);
       const __m256i even = Fours(values, base);
       const __m256i odd = _mm256_srli_epi64(even, 32);
       const auto* w = reinterpret_cast<const __m256i*>(weights + kWeightsPerVector * i);
       AddFours(even, odd, w, s0, s1);
     }
     StoreTotals(s0, s1, sums);
+  }
+  if constexpr (!kStrict) {
+    const __m256i limit = _mm256_set1_epi8(static_cast<char>(base - 1));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(largest, limit), limit)) == -1
+               ? 0
+               : 1;
   }
   return _mm256_testz_si256(bad, bad) ? 0 : 1;
 }
