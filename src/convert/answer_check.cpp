@@ -252,10 +252,15 @@ std::uint64_t HornerStep(const std::uint64_t* s, const BlockPowers& power, std::
   return (r * power[4][k] + own % q) % q;
 }
 
+// The last count blocks, fewer than four, in one step likewise.
 template <std::size_t k>
-std::uint64_t HornerOne(const std::uint64_t* s, const BlockPowers& power, std::uint64_t r) {
+std::uint64_t HornerLast(const std::uint64_t* s, std::size_t count, const BlockPowers& power,
+                         std::uint64_t r) {
   constexpr std::uint64_t q = kCheckPrimes[k];
-  return (r * power[1][k] + s[k] % q) % q;
+  constexpr std::size_t p = kCheckPrimeCount;
+  std::uint64_t own = 0;
+  for (std::size_t i = 0; i < count; ++i) own += (s[p * i + k] % q) * power[count - 1 - i][k];
+  return (r * power[count][k] + own % q) % q;
 }
 
 template <std::size_t... k>
@@ -265,7 +270,9 @@ void Horner(const std::uint64_t* sums, std::size_t count, const BlockPowers& pow
   for (; b + 4 <= count; b += 4) {
     ((r[k] = HornerStep<k>(sums + kCheckPrimeCount * b, power, r[k])), ...);
   }
-  for (; b < count; ++b) ((r[k] = HornerOne<k>(sums + kCheckPrimeCount * b, power, r[k])), ...);
+  if (b < count) {
+    ((r[k] = HornerLast<k>(sums + kCheckPrimeCount * b, count - b, power, r[k])), ...);
+  }
 }
 
 // Copies n bytes, fewer than a block, in fixed pieces: a compiler may copy a
