@@ -7,6 +7,12 @@
 // for a base up to 10 eights in four 64-bit lanes, and each prime's products
 // of them by their weights (vpmuludq) summed in four 64-bit lanes. Binary
 // digits go to sixteens a lane straight from their bits (vpmovmskb).
+#if __has_include(<sys/platform/x86.h>)
+// The C library's header is written in C, whose _Bool is C++'s bool.
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
+#endif
 #include <immintrin.h>
 
 #include "convert/symbol_eights.h"
@@ -87,8 +93,15 @@ __attribute__((target("avx2"))) inline __m256i Symbols(const char* p, std::ptrdi
 
 }  // namespace
 
+// The C library has read the processor's features before main; asking it
+// saves the cpuid instructions that the compiler's own test runs at start,
+// which a virtual machine makes slow.
 bool HasFoursByVectors() {
+#if __has_include(<sys/platform/x86.h>)
+  return x86_cpu_active(x86_cpu_AVX2);
+#else
   return __builtin_cpu_supports("avx2");
+#endif
 }
 
 namespace {
