@@ -2,12 +2,14 @@
 // independent of the word engine: the number read and the answer written are
 // each reduced straight from their symbols modulo two fixed primes, and the
 // residues compared. A wrong answer passes only if the error is a multiple of
-// both, whose product is just under 2^62: about one chance in 4 10^18 for an
-// error that bears no relation to them. A changed symbol always fails, since
-// neither prime divides a base's power. Each prime q is safe (q = 2 r + 1, r prime, r near 2^30),
-// so a base's powers modulo q repeat only after r or 2 r steps, unless base^2 is 1 modulo q, which
-// no base from 2 to 36 is: a block of digits moved by any distance that a text can hold changes
-// every residue. (A script outside the program checked the primes, r and the powers.)
+// both, whose product is just under 2^62: about one chance in 4.6 10^18 for
+// an error that bears no relation to them. A changed symbol always fails,
+// since neither prime divides a base's power. Each prime q is safe (q = 2 r +
+// 1, r prime, r near 2^30), so a base's powers modulo q repeat only after r or
+// 2 r steps, unless base^2 is 1 modulo q, which no base from 2 to 36 is: a
+// block of digits whose value is below q, moved by any distance that a text
+// can hold, changes every residue. (A script outside the program checked the
+// primes, r and the powers.)
 #pragma once
 
 #include <array>
