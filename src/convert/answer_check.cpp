@@ -12,10 +12,10 @@
 // 4096 and sixteens; symbol_eights.h gives their sums' bounds. The residues
 // follow by Horner's rule over the blocks, a remainder per block and prime:
 // a residue below 2^31 times a block's power of the base plus a block's
-// reduced sum is below 2^63. The fours come from eight symbols in one word (each byte a symbol's
-// value, then pairs and fours by multiply-add), or thirty-two at a time by
-// the processor's vector instructions where it has them (symbol_eights.h),
-// which take the products too.
+// reduced sum is below 2^63. The fours come from eight symbols in one word
+// (each byte a symbol's value, then pairs and fours by multiply-add), or
+// thirty-two at a time by the processor's vector instructions where it has
+// them (symbol_eights.h), which take the products too.
 #include "convert/answer_check.h"
 
 #include <algorithm>
@@ -241,8 +241,9 @@ std::uint64_t SumFoursByWords(const char* p, std::size_t blocks, std::size_t vec
 // Horner's rule over count blocks' sums after the residues r, each prime's
 // chain beside the other's (a constant prime, so that each remainder is a
 // product and shifts): four blocks a step, the four sums reduced and the
-// first three times the blocks' powers beside the chain (below 3 2^62 + 2^31), so
-// that one product and one remainder lie on the chain from step to step.
+// first three times the blocks' powers beside the chain (below 3 2^62 +
+// 2^31), so that one product and one remainder lie on the chain from step
+// to step.
 template <std::size_t k>
 std::uint64_t HornerStep(const std::uint64_t* s, const BlockPowers& power, std::uint64_t r) {
   constexpr std::uint64_t q = kCheckPrimes[k];
@@ -300,9 +301,10 @@ bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Re
   static const bool vectors = HasFoursByVectors();
   const bool byVectors = vectors && reader == SymbolReader::kFastest;
   const Plan& plan = kPlans[base];
-  // Binary digits by vectors go in blocks of their own and groups of eight
-  // vectors, sixteen digits a lane; any other text a vector at a time, an
-  // eight of symbols a lane for bases up to 10 and a four for the others.
+  // By vectors, binary digits go in blocks of 4096 and steps of four
+  // vectors, sixteen digits a lane; a base up to 10 in blocks of 2048 and
+  // steps of two vectors, an eight a lane; any other text a vector a step, a
+  // four a lane.
   const bool binary = byVectors && base == 2;
   const bool eights = byVectors && !binary && base <= 10;
   const std::size_t blockSymbols = binary   ? kBinaryBlockSymbols

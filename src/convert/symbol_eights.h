@@ -9,15 +9,15 @@
 
 namespace tessarin {
 
+// The check's two primes, which answer_check.h describes.
+inline constexpr std::size_t kCheckPrimeCount = 2;
+inline constexpr std::array<std::uint64_t, kCheckPrimeCount> kCheckPrimes = {
+    (std::uint64_t{1} << 31) - 69, (std::uint64_t{1} << 31) - 525};
+
 // A block of the check is 512 symbols, 128 fours of them, the first the
 // most significant; weights[16 v + 8 k + 4 e + j], for v < 16, k < 2, e < 2
 // and j < 4, is the weight modulo the k-th prime of the four 8 v + 2 j + e.
 inline constexpr std::size_t kBlockSymbols = 512;
-inline constexpr std::size_t kCheckPrimeCount = 2;
-
-// The check's primes, which answer_check.h describes.
-inline constexpr std::array<std::uint64_t, kCheckPrimeCount> kCheckPrimes = {
-    (std::uint64_t{1} << 31) - 69, (std::uint64_t{1} << 31) - 525};
 inline constexpr std::size_t kWeightsPerVector = 8 * kCheckPrimeCount;
 
 // Whether SumFoursByVectors can run on this processor.

@@ -1,12 +1,13 @@
-// The check's sums by AVX2, for processors that have it; the features are
-// asked for once. Per 32 symbols: each byte's value by masks (a digit's low
-// four bits; a letter's low five plus 9), or for a base up to 10 by one
-// subtraction; the answer's bytes, read as upper-case symbols, each tested by
-// one unsigned compare with a digit's or a letter's limit; then pairs
-// (vpmaddubsw) and fours (vpmaddwd) by multiply-add into eight 32-bit lanes,
-// for a base up to 10 eights in four 64-bit lanes, and each prime's products
-// of them by their weights (vpmuludq) summed in four 64-bit lanes. Binary
-// digits go to sixteens a lane straight from their bits (vpmovmskb).
+// The check's sums by AVX2, for processors that have it; the C library is
+// asked for the features once. Per 32 symbols: each byte's value (the
+// number's, either case, by one case fold; the answer's, read as upper-case
+// symbols, each tested by one unsigned compare with a digit's or a letter's
+// limit); then pairs (vpmaddubsw) and fours (vpmaddwd) by multiply-add into
+// eight 32-bit lanes, and each prime's products of them by their weights
+// (vpmuludq) summed in four 64-bit lanes. A base up to 10 goes two vectors a
+// step, their fours packed into one and made eights; binary digits four
+// vectors a step, packed and combined to sixteens. The bytes of a base up to
+// 10 and of the number are tested by one running maximum or OR.
 #if __has_include(<sys/platform/x86.h>)
 // The C library's header is written in C, whose _Bool is C++'s bool.
 #define _Bool bool
