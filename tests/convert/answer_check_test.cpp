@@ -57,8 +57,9 @@ Residues Expected(const std::string& text, unsigned base) {
 }
 
 // Lengths 0 to 300, a stride through every count of vectors in a short
-// first block (of 512 symbols), and long ones around whole blocks (binary
-// digits' of 4096 too) and runs of four blocks and more.
+// first block (of 512 symbols), and long ones around whole blocks (of 2048
+// for bases up to 10 and 4096 for binary digits too) and runs of four
+// blocks and more.
 std::vector<std::size_t> Lengths() {
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 300; ++n) lengths.push_back(n);
@@ -108,8 +109,8 @@ TEST_P(ResiduesInBase, MatchGmpForTheLargestSymbols) {
 }
 
 TEST_P(ResiduesInBase, NumberTakesLowerCaseAndBlanks) {
-  // Blanks all through, and one alone far past the first block, where only
-  // the whole blocks' reading can meet it.
+  // Blanks all through, and one alone near the end: in the long text far past
+  // the first block, where only the whole blocks' reading can meet it.
   const unsigned base = Base();
   std::mt19937_64 random(base + 100);
   for (std::size_t length : {200u, 5000u}) {
