@@ -324,8 +324,9 @@ bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Re
   // first's.
   const auto sum = [&](const char* p, std::size_t blocks, std::size_t steps, std::size_t pad,
                        const std::uint64_t* from, std::uint64_t* sums) {
-    if (binary) return SumBinaryByVectors(p, blocks, steps, pad, kStrict, from, sums);
-    if (eights) return SumEightsByVectors(p, blocks, steps, base, pad, kStrict, from, sums);
+    // Binary digits and a base up to 10 test their bytes the same either way.
+    if (binary) return SumBinaryByVectors(p, blocks, steps, pad, from, sums);
+    if (eights) return SumEightsByVectors(p, blocks, steps, base, pad, from, sums);
     return SumFoursByVectors(p, blocks, steps, base, pad, kStrict, from, sums);
   };
   const std::size_t stepsPerBlock = blockSymbols / step;
@@ -353,7 +354,7 @@ bool ReduceSymbols(std::string_view text, unsigned base, SymbolReader reader, Re
       CopyShort(tiny, text.data(), head);
       bad |= sum(tiny, 1, count, pad, from, sums);
     }
-    r = {sums[0] % kCheckPrimes[0], sums[1] % kCheckPrimes[1]};
+    Horner(sums, 1, powers, r, std::make_index_sequence<kCheckPrimeCount>());
   }
   const char* p = text.data() + head;
   for (std::size_t left = text.size() / blockSymbols; left != 0;) {

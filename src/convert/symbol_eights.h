@@ -43,25 +43,25 @@ std::uint64_t SumFoursByVectors(const char* p, std::size_t blocks, std::size_t v
 // and steps of 64 symbols (steps up to 32), each lane an eight of them:
 // weights[16 s + 8 k + 4 o + m] is the weight modulo the k-th prime of the
 // eight 4 (m % 2) + 2 (m / 2) + o of the step s (o < 2, m < 4). Each sum is
-// below 2^46.
+// below 2^46. Returns nonzero if any byte is not a digit below the base (a
+// blank, in the number).
 inline constexpr std::size_t kEightBlockSymbols = 2048;
 inline constexpr std::size_t kEightStepSymbols = 64;
 inline constexpr std::size_t kEightWeightsPerStep = 8 * kCheckPrimeCount;
 std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks, std::size_t steps,
-                                 unsigned base, std::size_t pad, bool strict,
-                                 const std::uint64_t* weights, std::uint64_t* sums);
+                                 unsigned base, std::size_t pad, const std::uint64_t* weights,
+                                 std::uint64_t* sums);
 
 // SumFoursByVectors for binary digits, in blocks of their own of 4096 and
 // runs of groups of 128 (groups up to 32), sixteen digits a lane:
 // weights[16 g + 8 k + 4 e + m] is the weight modulo the k-th prime of the
 // sixteen 4 (m % 2) + 2 e + m / 2 of the group g (e < 2, m < 4). Returns
-// nonzero, when strict, if any byte is neither '0' nor '1', and otherwise if
-// any is a blank.
+// nonzero if any byte is neither '0' nor '1' (a blank, in the number).
 inline constexpr std::size_t kBinaryBlockSymbols = 4096;
 inline constexpr std::size_t kBinaryGroupSymbols = 128;
 inline constexpr std::size_t kBinaryWeightsPerGroup = 8 * kCheckPrimeCount;
 std::uint64_t SumBinaryByVectors(const char* p, std::size_t blocks, std::size_t groups,
-                                 std::size_t pad, bool strict, const std::uint64_t* weights,
+                                 std::size_t pad, const std::uint64_t* weights,
                                  std::uint64_t* sums);
 
 }  // namespace tessarin

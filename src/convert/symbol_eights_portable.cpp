@@ -14,12 +14,12 @@ std::uint64_t SumFoursByVectors(const char*, std::size_t, std::size_t, unsigned,
   RaiseStop(kInternalError);  // never called where HasFoursByVectors() is false
 }
 
-std::uint64_t SumEightsByVectors(const char*, std::size_t, std::size_t, unsigned, std::size_t, bool,
+std::uint64_t SumEightsByVectors(const char*, std::size_t, std::size_t, unsigned, std::size_t,
                                  const std::uint64_t*, std::uint64_t*) {
   RaiseStop(kInternalError);  // likewise
 }
 
-std::uint64_t SumBinaryByVectors(const char*, std::size_t, std::size_t, std::size_t, bool,
+std::uint64_t SumBinaryByVectors(const char*, std::size_t, std::size_t, std::size_t,
                                  const std::uint64_t*, std::uint64_t*) {
   RaiseStop(kInternalError);  // likewise
 }

@@ -287,10 +287,9 @@ __attribute__((target("avx2"))) std::uint64_t SumEights(const char* p, std::size
 
 __attribute__((target("avx2"))) std::uint64_t SumEightsByVectors(const char* p, std::size_t blocks,
                                                                  std::size_t steps, unsigned base,
-                                                                 std::size_t pad, bool,
+                                                                 std::size_t pad,
                                                                  const std::uint64_t* weights,
                                                                  std::uint64_t* sums) {
-  // The test of the bytes is the same either way.
   return pad != 0 ? SumEights<true>(p, blocks, steps, base, pad, weights, sums)
                   : SumEights<false>(p, blocks, steps, base, pad, weights, sums);
 }
@@ -322,7 +321,7 @@ __attribute__((target("avx2"))) inline __m256i BinarySixteens(const char* p, std
 template <bool kPadded>
 __attribute__((target("avx2"))) std::uint64_t SumBinary(const char* p, std::size_t blocks,
                                                         std::size_t groups, std::size_t pad,
-                                                        bool strict, const std::uint64_t* weights,
+                                                        const std::uint64_t* weights,
                                                         std::uint64_t* sums) {
   __m256i seen = _mm256_setzero_si256();
   auto at = -static_cast<std::ptrdiff_t>(pad);
@@ -339,7 +338,6 @@ __attribute__((target("avx2"))) std::uint64_t SumBinary(const char* p, std::size
   }
   // A byte other than '0' or '1', a blank among them, leaves a bit other
   // than the lowest; the number's other bytes the reader has refused.
-  static_cast<void>(strict);
   return _mm256_testz_si256(seen, _mm256_set1_epi8(static_cast<char>(0xFE))) ? 0 : 1;
 }
 
@@ -347,11 +345,11 @@ __attribute__((target("avx2"))) std::uint64_t SumBinary(const char* p, std::size
 
 __attribute__((target("avx2"))) std::uint64_t SumBinaryByVectors(const char* p, std::size_t blocks,
                                                                  std::size_t groups,
-                                                                 std::size_t pad, bool strict,
+                                                                 std::size_t pad,
                                                                  const std::uint64_t* weights,
                                                                  std::uint64_t* sums) {
-  return pad != 0 ? SumBinary<true>(p, blocks, groups, pad, strict, weights, sums)
-                  : SumBinary<false>(p, blocks, groups, pad, strict, weights, sums);
+  return pad != 0 ? SumBinary<true>(p, blocks, groups, pad, weights, sums)
+                  : SumBinary<false>(p, blocks, groups, pad, weights, sums);
 }
 
 }  // namespace tessarin
