@@ -243,25 +243,27 @@ std::uint64_t SumFoursByWords(const char* p, std::size_t blocks, std::size_t vec
 // product and shifts): four blocks a step, the four sums reduced and the
 // first three times the blocks' powers beside the chain (below 3 2^62 +
 // 2^31), so that one product and one remainder lie on the chain from step
-// to step.
+// to step. A chain still at 0, as at a text's start, skips its product.
 template <std::size_t k>
 std::uint64_t HornerStep(const std::uint64_t* s, const BlockPowers& power, std::uint64_t r) {
   constexpr std::uint64_t q = kCheckPrimes[k];
   constexpr std::size_t p = kCheckPrimeCount;
   const std::uint64_t own = (s[k] % q) * power[3][k] + (s[p + k] % q) * power[2][k] +
                             (s[2 * p + k] % q) * power[1][k] + s[3 * p + k] % q;
-  return (r * power[4][k] + own % q) % q;
+  return r == 0 ? own % q : (r * power[4][k] + own % q) % q;
 }
 
-// The last count blocks, fewer than four, in one step likewise.
+// The last count blocks, fewer than four, in one step likewise; a lone
+// block after nothing is its own sum's remainder.
 template <std::size_t k>
 std::uint64_t HornerLast(const std::uint64_t* s, std::size_t count, const BlockPowers& power,
                          std::uint64_t r) {
   constexpr std::uint64_t q = kCheckPrimes[k];
   constexpr std::size_t p = kCheckPrimeCount;
-  std::uint64_t own = 0;
-  for (std::size_t i = 0; i < count; ++i) own += (s[p * i + k] % q) * power[count - 1 - i][k];
-  return (r * power[count][k] + own % q) % q;
+  std::uint64_t own = s[p * (count - 1) + k] % q;
+  if (count == 1 && r == 0) return own;
+  for (std::size_t i = 0; i + 1 < count; ++i) own += (s[p * i + k] % q) * power[count - 1 - i][k];
+  return r == 0 ? own % q : (r * power[count][k] + own % q) % q;
 }
 
 template <std::size_t... k>
