@@ -26,7 +26,7 @@ struct EngineCutoffs {
   std::size_t squareToom3 = 170;
   std::size_t squareToom4 = 500;
   std::size_t squareToom6 = 450;
-  std::size_t squareToom8 = 1500;
+  std::size_t squareToom8 = 1000;
 
   // Division. Below the Barrett cutoff, quotients of recursiveDivision words
   // and more are divided recursively (each half of the quotient from the
