@@ -43,6 +43,11 @@ void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Wo
   SubtractBorrow(r + xn, rn - xn, SubtractMultiplyRow(r, x, xn, m));
 }
 
+// r (rn words) += x (xn <= rn words) * m, mod 2^(64 rn), likewise.
+void AddMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
+  AddCarry(r + xn, rn - xn, AddMultiplyRow(r, x, xn, m));
+}
+
 // x = x / 2^bits over n words, 0 < bits < 64, for x in two's complement
 // that 2^bits divides.
 void ShiftRightExact(Word* x, std::size_t n, int bits) {
@@ -51,14 +56,9 @@ void ShiftRightExact(Word* x, std::size_t n, int bits) {
   x[n - 1] = static_cast<Word>(static_cast<std::int64_t>(x[n - 1]) >> bits);
 }
 
-// r (rn words) += x (xn <= rn words) * m, mod 2^(64 rn), likewise.
-void AddMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
-  AddCarry(r + xn, rn - xn, AddMultiplyRow(r, x, xn, m));
-}
-
 // (x, y) = ((x + y) / 2^bits, (x - y) / 2^bits) over w words in two's
-// complement, 0 < bits < 64: two coefficients from their sum and
-// difference, each held at 2^(bits - 1) times itself.
+// complement, 0 < bits < 64: two coefficients from x and y that hold their
+// sum and difference times 2^(bits - 1).
 void HalveSumAndDifference(Word* x, Word* y, std::size_t w, int bits) {
   AddAndSubtract(x, y, x, y, w);
   ShiftRightExact(x, w, bits);
