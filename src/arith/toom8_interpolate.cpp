@@ -242,18 +242,23 @@ void InterpolateToom8Square(Word* r, std::size_t k, std::size_t s, const Toom8Va
   SubtractMultiple(o4, w, o2, w, 800);            // 8 (15181425 p1 + 680400 p2)
   SubtractMultiple(o8, w, o2, w, 451584);         // 16 (68270868225 p1 + 971611200 p2)
   SubtractMultiple(o8, w, o4, w, 2856);           // 16 (46591793325 p1)
-  // p1, 357 p1 + 16 p2, 441 p1 + 100 p2 + 16 p3.
-  DivideExactly<3>({{{o8, 46591793325, 4}, {o4, 42525, 3}, {o2, 9, 2}}}, w);
-  SubtractMultiple(o4, w, o8, w, 357);
-  SubtractMultiple(o2, w, o8, w, 441);
-  ShiftRightExact(o4, w, 2);           // 4 p2
-  SubtractMultiple(o2, w, o4, w, 25);  // 16 p3
   // The differences.
   SubtractMultiple(oq, w, oh, w, 544);     // 8 (-15663375 d1 - 771120 d2)
   SubtractMultiple(oe, w, oh, w, 279552);  // 16 (-68433285375 d1 - 1002456000 d2)
   SubtractMultiple(oe, w, oq, w, 2600);    // 16 (-48070897875 d1)
-  // -d1, -325 d1 - 16 d2, -273 d1 - 68 d2 - 16 d3.
-  DivideExactly<3>({{{oe, 48070897875, 4}, {oq, 48195, 3}, {oh, 15, 2}}}, w);
+  // Both systems' divisions in one pass: p1, 357 p1 + 16 p2, 441 p1 + 100
+  // p2 + 16 p3, and -d1, -325 d1 - 16 d2, -273 d1 - 68 d2 - 16 d3.
+  DivideExactly<6>({{{o8, 46591793325, 4},
+                     {o4, 42525, 3},
+                     {o2, 9, 2},
+                     {oe, 48070897875, 4},
+                     {oq, 48195, 3},
+                     {oh, 15, 2}}},
+                   w);
+  SubtractMultiple(o4, w, o8, w, 357);
+  SubtractMultiple(o2, w, o8, w, 441);
+  ShiftRightExact(o4, w, 2);           // 4 p2
+  SubtractMultiple(o2, w, o4, w, 25);  // 16 p3
   SubtractMultiple(oq, w, oe, w, 325);
   SubtractMultiple(oh, w, oe, w, 273);
   ShiftRightExact(oq, w, 2);           // -4 d2
