@@ -20,11 +20,13 @@ struct EngineCutoffs {
   std::size_t toom4 = 600;
   std::size_t toom6 = 360;
 
-  // Squares, the same steps with one operand to evaluate.
+  // Squares, the same steps with one operand to evaluate, and above them
+  // Toom-8, cut in eight.
   std::size_t squareKaratsuba = 44;
   std::size_t squareToom3 = 170;
   std::size_t squareToom4 = 500;
   std::size_t squareToom6 = 450;
+  std::size_t squareToom8 = 1000;
 
   // Division. Below the Barrett cutoff, quotients of recursiveDivision words
   // and more are divided recursively (each half of the quotient from the

@@ -1,6 +1,6 @@
 // The entry points of multiplication and squaring and the choice of method by
 // the operands' sizes and the cutoffs: schoolbook, Karatsuba, Toom-3, Toom-4,
-// Toom-6, and Toom-4.2 for products of about two to one.
+// Toom-6, Toom-8 for squares, and Toom-4.2 for products of about two to one.
 // One scratch buffer serves a whole product: the entry points size it by the
 // recursion's deepest path, or take the caller's. Unbalanced products are cut
 // into balanced blocks.
@@ -30,6 +30,10 @@ std::size_t KaratsubaWords(std::size_t n) {
   return 4 * (n - n / 2) + 1;
 }
 
+bool TakesToom8(std::size_t n, std::size_t cutoff) {
+  return n >= cutoff && ToomFits(n, 8);
+}
+
 bool TakesToom6(std::size_t n, std::size_t cutoff) {
   return n >= cutoff && ToomFits(n, 6);
 }
@@ -50,6 +54,8 @@ bool TakesToom42(std::size_t an, std::size_t bn, const EngineCutoffs& cutoffs) {
 // pieces' values: its values and products ahead of their scratch.
 std::size_t ToomWords(std::size_t parts, bool square) {
   switch (parts) {
+    case 8:
+      return kSquareToom8Work.Words();  // squares only
     case 6:
       return (square ? kSquareToom6Work : kToom6Work).Words();
     case 4:
@@ -66,6 +72,7 @@ std::size_t BalancedToomPieces(std::size_t n, const EngineCutoffs& cutoffs) {
 }
 
 std::size_t SquareToomPieces(std::size_t n, const EngineCutoffs& cutoffs) {
+  if (TakesToom8(n, cutoffs.squareToom8)) return 8;
   if (TakesToom6(n, cutoffs.squareToom6)) return 6;
   if (TakesToom4(n, cutoffs.squareToom4)) return 4;
   return TakesToom3(n, cutoffs.squareToom3) ? 3 : 0;
@@ -136,6 +143,8 @@ void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
                     const EngineCutoffs& cutoffs) {
   if (n < cutoffs.squareKaratsuba) {
     SquareSchoolbook(r, a, n);
+  } else if (TakesToom8(n, cutoffs.squareToom8)) {
+    SquareToom8(r, a, n, scratch, cutoffs);
   } else if (TakesToom6(n, cutoffs.squareToom6)) {
     SquareToom6(r, a, n, scratch, cutoffs);
   } else if (TakesToom4(n, cutoffs.squareToom4)) {

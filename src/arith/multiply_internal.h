@@ -1,9 +1,9 @@
 // The product family's pieces, for its own files and the division and radix
 // conversion that call them: the whole products and squares over word arrays
 // (MultiplyWords, SquareWords), schoolbook rows, Karatsuba, Toom-3, Toom-4,
-// Toom-6 and Toom-4.2 with their evaluations and interpolations, and their
-// scratch. Pointers name arrays of the stated length, least significant word
-// first; results may not overlap operands. Internal to src/arith.
+// Toom-6, Toom-4.2 and the Toom-8 square with their evaluations and
+// interpolations, and their scratch. Pointers name arrays of the stated length, least significant
+// word first; results may not overlap operands. Internal to src/arith.
 #pragma once
 
 #include <algorithm>
@@ -130,7 +130,7 @@ void MultiplyToom42(Word* r, const Word* a, std::size_t an, const Word* b, std::
                     Word* scratch, const EngineCutoffs& cutoffs);
 
 // r (2n words) = a * a: schoolbook below the square Karatsuba cutoff, then
-// Karatsuba, Toom-3, Toom-4 and Toom-6 as the square cutoffs say. scratch holds
+// Karatsuba, Toom-3, Toom-4, Toom-6 and Toom-8 as the square cutoffs say. scratch holds
 // SquareScratch(n, cutoffs) words; cutoffs are Usable.
 void SquareBalanced(Word* r, const Word* a, std::size_t n, Word* scratch,
                     const EngineCutoffs& cutoffs);
@@ -147,6 +147,12 @@ void SquareToom3(Word* r, const Word* a, std::size_t n, Word* scratch,
 void SquareToom4(Word* r, const Word* a, std::size_t n, Word* scratch,
                  const EngineCutoffs& cutoffs);
 void SquareToom6(Word* r, const Word* a, std::size_t n, Word* scratch,
+                 const EngineCutoffs& cutoffs);
+
+// r (2n words) = a * a by Toom-8 (ToomFits(n, 8)): fifteen squares of k + 1
+// words in place of Toom-6's eleven of n / 6; scratch holds SquareScratch(n)
+// words.
+void SquareToom8(Word* r, const Word* a, std::size_t n, Word* scratch,
                  const EngineCutoffs& cutoffs);
 
 // The work a Toom step lays out ahead of its products' scratch, in words per
@@ -166,13 +172,15 @@ struct ToomWork {
 
 // Toom-3 and Toom-4.2 (at 1, -1 and 2), Toom-4 (five points, a temporary of
 // 2e after the products), Toom-6 (nine points; its evaluation borrows the
-// products' first 2e), and their squares.
+// products' first 2e), their squares, and the Toom-8 square (thirteen
+// points, its evaluation borrowing the squares' first 2e as Toom-6's does).
 inline constexpr ToomWork kToom3Work{2, 3, 0};
 inline constexpr ToomWork kToom4Work{2, 5, 2};
 inline constexpr ToomWork kToom6Work{2, 9, 0};
 inline constexpr ToomWork kSquareToom3Work{1, 3, 0};
 inline constexpr ToomWork kSquareToom4Work{1, 5, 2};
 inline constexpr ToomWork kSquareToom6Work{1, 9, 0};
+inline constexpr ToomWork kSquareToom8Work{1, 13, 0};
 
 // The Toom evaluations of x, cut in pieces of k words with a top piece of s
 // (0 < s <= k) words. Every value is k + 1 words; a value at a negative point
@@ -339,5 +347,38 @@ struct Toom6Products {
 // v(inf) (2s words) at r + 10k; the words between serve as scratch, and the
 // products are spent. On return r is the product.
 void InterpolateToom6(Word* r, std::size_t k, std::size_t s, const Toom6Products& v);
+
+// The values of x at the points of the Toom-8 square other than 0 and
+// infinity, k + 1 words each. A square needs no signs, so the values at
+// negative points are their magnitudes; those at 1/p are scaled by p^7.
+struct Toom8Values {
+  Word* at1;
+  Word* atMinus1;
+  Word* at2;
+  Word* atMinus2;
+  Word* at4;
+  Word* atMinus4;
+  Word* at8;
+  Word* atMinus8;
+  Word* atHalf;          // 2^7 x(1/2)
+  Word* atMinusHalf;     // |2^7 x(-1/2)|
+  Word* atQuarter;       // 4^7 x(1/4)
+  Word* atMinusQuarter;  // |4^7 x(-1/4)|
+  Word* atEighth;        // 8^7 x(1/8)
+};
+
+// Toom8Values over thirteen arrays of step words each, from at on.
+Toom8Values LayToom8Values(Word* at, std::size_t step);
+
+// The Toom-8 evaluation of x, cut in seven pieces of k words and a top one
+// of s (0 < s <= k): fills values. t is 2 (k + 1) words of scratch.
+void EvaluateToom8(const Word* x, std::size_t k, std::size_t s, const Toom8Values& values, Word* t);
+
+// The Toom-8 square's interpolation. v holds the squares of the values, w =
+// 2k + 2 words each (scaled by p^14 at the points 1/p). On entry r (2n
+// words, n = 7k + s) holds v0 at r and v(inf) (2s words) at r + 14k; the
+// words between are written over, and the squares are spent. On return r
+// is the square.
+void InterpolateToom8Square(Word* r, std::size_t k, std::size_t s, const Toom8Values& v);
 
 }  // namespace tessarin::detail

@@ -1,5 +1,6 @@
 // Products and squares against GMP, with the cutoffs forced low so that every
-// method (Karatsuba, Toom-3, Toom-4, Toom-6 and their squares) runs,
+// method (Karatsuba, Toom-3, Toom-4, Toom-6, their squares and the Toom-8
+// square) runs,
 // recursing into one another, on sizes that give each split every remainder:
 // top pieces of one word up to full ones. Operands of all-ones words push the evaluations
 // to their largest values and the carries through every word.
@@ -106,6 +107,32 @@ const std::vector<MethodCase> kMethodCases = {
       .squareToom3 = kNever,
       .squareToom4 = kNever,
       .squareToom6 = 11}},
+    // Toom-8 squares from eight words (pieces of one word), and over each
+    // method below it.
+    {"Toom8FromTheSmallest",
+     {.squareKaratsuba = 2,
+      .squareToom3 = 5,
+      .squareToom4 = 7,
+      .squareToom6 = 11,
+      .squareToom8 = 8}},
+    {"Toom8OverToom6",
+     {.squareKaratsuba = 3,
+      .squareToom3 = kNever,
+      .squareToom4 = kNever,
+      .squareToom6 = 11,
+      .squareToom8 = 90}},
+    {"Toom8OverToom4",
+     {.squareKaratsuba = 3,
+      .squareToom3 = kNever,
+      .squareToom4 = 7,
+      .squareToom6 = kNever,
+      .squareToom8 = 50}},
+    {"Toom8OverSchoolbook",
+     {.squareKaratsuba = 10,
+      .squareToom3 = kNever,
+      .squareToom4 = kNever,
+      .squareToom6 = kNever,
+      .squareToom8 = 8}},
     {"EachInTurn",
      {.karatsuba = 4,
       .toom42 = 20,
@@ -115,7 +142,8 @@ const std::vector<MethodCase> kMethodCases = {
       .squareKaratsuba = 5,
       .squareToom3 = 14,
       .squareToom4 = 36,
-      .squareToom6 = 66}},
+      .squareToom6 = 66,
+      .squareToom8 = 120}},
     // Squares by rows at every size: the triangle's written-out lengths and
     // its loop beyond them, which the default cutoff no longer reaches.
     {"SchoolbookSquares", {.squareKaratsuba = kNever}},
@@ -175,10 +203,10 @@ TEST_P(MultiplyTest, AllOnesOperandsCarryThroughEveryWord) {
 
 // Operands whose pieces are all ones against ones that are all zeros but one
 // word: the values at the negative points change sign piece by piece, with
-// the pieces of Toom-4 and of Toom-6.
+// the pieces of Toom-4, Toom-6 and Toom-8.
 TEST_P(MultiplyTest, PiecesOfOppositeSizesMatchGmp) {
   for (std::size_t n : {13, 28, 29, 31, 40, 61, 97}) {
-    for (std::size_t parts : {4, 6}) {
+    for (std::size_t parts : {4, 6, 8}) {
       for (std::size_t piece = 0; piece < parts; ++piece) {
         Natural a = AllOnes(n), b = AllOnes(n);
         const std::size_t k = (n + parts - 1) / parts;
@@ -259,6 +287,8 @@ TEST_P(MultiplyTest, ProductsWriteOnlyTheirOwnWords) {
   }
 }
 
+// At the default cutoffs, sizes that the largest methods take: random
+// operands, and all-ones ones for the largest values and carries.
 TEST_P(MultiplyTest, LargeProductsMatchGmp) {
   for (std::size_t n : {1000, 1701, 3400}) {
     const Natural a = RandomNatural(random_, n), b = RandomNatural(random_, n);
@@ -267,6 +297,9 @@ TEST_P(MultiplyTest, LargeProductsMatchGmp) {
     ASSERT_EQ(p.words, GmpProduct(a, b).words) << n << " words";
     Square(a, q, cutoffs());
     ASSERT_EQ(q.words, GmpProduct(a, a).words) << n << " words";
+    const Natural ones = AllOnes(n);
+    Square(ones, q, cutoffs());
+    ASSERT_EQ(q.words, GmpProduct(ones, ones).words) << n << " words, all ones";
   }
 }
 

@@ -37,7 +37,7 @@ using oracle::Mpz;
 using oracle::ToMpz;
 
 constexpr std::string_view kSymbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::size_t kCutoffBytes = 14;
+constexpr std::size_t kCutoffBytes = 15;
 constexpr std::size_t kHeader = 1 + kCutoffBytes + 2;
 constexpr std::size_t kLongestOperandBytes = 8 * 4096;  // two operands of up to 2,048 words
 
@@ -67,6 +67,7 @@ RadixCutoffs CutoffsFrom(const std::uint8_t* b) {
                 .squareToom3 = Cutoff(b[9], 5, m.squareToom3),
                 .squareToom4 = Cutoff(b[10], 7, m.squareToom4),
                 .squareToom6 = Cutoff(b[13], 11, m.squareToom6),
+                .squareToom8 = Cutoff(b[14], 8, m.squareToom8),
                 .recursiveDivision = Cutoff(b[7], 2, m.recursiveDivision),
                 .barrett = Cutoff(b[6], 1, m.barrett),
                 .wrapSplit = Cutoff(b[4], 2, m.wrapSplit)};
@@ -75,11 +76,11 @@ RadixCutoffs CutoffsFrom(const std::uint8_t* b) {
 
 std::string Describe(const RadixCutoffs& c) {
   const EngineCutoffs& m = c.multiply;
-  const std::array<std::size_t, 14> values = {c.fromDigitsSplit, c.toDigitsSplit,     m.karatsuba,
-                                              m.squareKaratsuba, m.wrapSplit,         m.toom3,
-                                              m.barrett,         m.recursiveDivision, m.toom4,
-                                              m.squareToom3,     m.squareToom4,       m.toom42,
-                                              m.toom6,           m.squareToom6};
+  const std::array<std::size_t, 15> values = {
+      c.fromDigitsSplit, c.toDigitsSplit, m.karatsuba,   m.squareKaratsuba,
+      m.wrapSplit,       m.toom3,         m.barrett,     m.recursiveDivision,
+      m.toom4,           m.squareToom3,   m.squareToom4, m.toom42,
+      m.toom6,           m.squareToom6,   m.squareToom8};
   std::string text = "cutoffs";
   for (std::size_t v : values) text += " " + std::to_string(v);
   return text;
