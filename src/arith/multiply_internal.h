@@ -311,6 +311,27 @@ inline void DivideExact(Word* x, std::size_t n) {
 // and minus = v(x) + v(-x): twice the odd and twice the even part.
 void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w);
 
+// r (k + 1 words) = the sum of factors[j] times piece first + 2j of x's 2
+// kFactors pieces (all of k words but the top one, of s): one half (first 0
+// the even pieces, 1 the odd) of a Toom value, which must fit. Defined for
+// Toom-6 (3 factors) and Toom-8 (4).
+template <std::size_t kFactors>
+void CombineAlternatePieces(Word* r, const Word* x, std::size_t k, std::size_t s, std::size_t first,
+                            const std::array<Word, kFactors>& factors);
+
+// r (rn words) -= x (xn <= rn words) * m, and r += x * m, mod 2^(64 rn), in
+// one pass: the interpolations' steps in two's complement.
+void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m);
+void AddMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m);
+
+// The inverse of an odd d mod 2^64, for the interpolations' exact divisions:
+// right to 3 bits, each step doubles them.
+constexpr Word InverseOf(Word d) {
+  Word inverse = d;
+  for (int i = 0; i < 5; ++i) inverse *= 2 - d * inverse;
+  return inverse;
+}
+
 // The values of x at the points of Toom-6 other than 0 and infinity, k + 1
 // words each.
 struct Toom6Values {

@@ -24,20 +24,6 @@
 namespace tessarin::detail {
 namespace {
 
-// r (rn words) -= x (xn <= rn words) * m, mod 2^(64 rn), in one pass.
-void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
-  if (m == 1) {
-    SubtractLonger(r, r, rn, x, xn);
-    return;
-  }
-  SubtractBorrow(r + xn, rn - xn, SubtractMultiplyRow(r, x, xn, m));
-}
-
-// r (rn words) += x (xn <= rn words) * m, mod 2^(64 rn), likewise.
-void AddMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
-  AddCarry(r + xn, rn - xn, AddMultiplyRow(r, x, xn, m));
-}
-
 // x = x / 2^bits over n words, 0 < bits < 64, for x in two's complement.
 void ShiftRightSigned(Word* x, std::size_t n, int bits) {
   for (std::size_t i = 0; i + 1 < n; ++i) x[i] = (x[i] >> bits) | (x[i + 1] << (kWordBits - bits));
@@ -50,13 +36,6 @@ void HalveSumAndDifference(Word* x, Word* y, std::size_t w) {
   AddAndSubtract(x, y, x, y, w);
   ShiftRightSigned(x, w, 1);
   ShiftRightSigned(y, w, 1);
-}
-
-// The inverse of an odd d mod 2^64: right to 3 bits, each step doubles them.
-constexpr Word InverseOf(Word d) {
-  Word inverse = d;
-  for (int i = 0; i < 5; ++i) inverse *= 2 - d * inverse;
-  return inverse;
 }
 
 // One word of an exact division by an odd d: the quotient word is the

@@ -6,40 +6,12 @@
 // At 1/p the value is scaled by p^7, so that it stays whole: p^7 x(1/p) =
 // x0 p^7 + x1 p^6 + .. + x7. The largest values, x(8) and 8^7 x(1/8), are
 // below (8^8 - 1) / 7 B < 2^22 B: every value fits in k + 1 words.
-#include <algorithm>
 #include <array>
 
 #include "arith/multiply_internal.h"
 #include "arith/words_internal.h"
 
 namespace tessarin::detail {
-namespace {
-
-// r (k + 1 words) = the sum of factors[j] times piece first + 2j of x's
-// eight pieces (seven of k words, the top one of s): one half of a value.
-void CombineAlternatePieces(Word* r, const Word* x, std::size_t k, std::size_t s, std::size_t first,
-                            const std::array<Word, 4>& factors) {
-  const auto size = [&](std::size_t piece) { return piece == 7 ? s : k; };
-  const std::size_t firstSize = size(first);
-  if (factors[0] == 1) {
-    std::copy(x + first * k, x + first * k + firstSize, r);
-    r[firstSize] = 0;
-  } else {
-    r[firstSize] = MultiplyRow(r, x + first * k, firstSize, factors[0]);
-  }
-  std::fill(r + firstSize + 1, r + k + 1, Word{0});
-  // A factor of 1, as at the points 1 and -1, is a plain addition, cheaper
-  // than a multiply-add row.
-  for (std::size_t j = 1; j < factors.size(); ++j) {
-    const std::size_t piece = first + 2 * j, m = size(piece);
-    const Word carry = factors[j] == 1 ? AddLonger(r, r, k + 1, x + piece * k, m)
-                                       : AddCarry(r + m, k + 1 - m,
-                                                  AddMultiplyRow(r, x + piece * k, m, factors[j]));
-    CheckHolds(carry == 0);  // the values' bound above
-  }
-}
-
-}  // namespace
 
 Toom8Values LayToom8Values(Word* at, std::size_t step) {
   return {at,
@@ -83,8 +55,8 @@ void EvaluateToom8(const Word* x, std::size_t k, std::size_t s, const Toom8Value
     CheckHolds(AddWords(pair.at, even, odd, e) == 0);
     AbsoluteDifference(pair.atMinus, even, e, odd, e);
   }
-  CombineAlternatePieces(even, x, k, s, 0, {2097152, 32768, 512, 8});
-  CombineAlternatePieces(odd, x, k, s, 1, {262144, 4096, 64, 1});
+  CombineAlternatePieces<4>(even, x, k, s, 0, {2097152, 32768, 512, 8});
+  CombineAlternatePieces<4>(odd, x, k, s, 1, {262144, 4096, 64, 1});
   CheckHolds(AddWords(values.atEighth, even, odd, e) == 0);
 }
 

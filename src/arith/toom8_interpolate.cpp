@@ -34,20 +34,6 @@
 namespace tessarin::detail {
 namespace {
 
-// r (rn words) -= x (xn <= rn words) * m, mod 2^(64 rn), in one pass.
-void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
-  if (m == 1) {
-    SubtractLonger(r, r, rn, x, xn);
-    return;
-  }
-  SubtractBorrow(r + xn, rn - xn, SubtractMultiplyRow(r, x, xn, m));
-}
-
-// r (rn words) += x (xn <= rn words) * m, mod 2^(64 rn), likewise.
-void AddMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
-  AddCarry(r + xn, rn - xn, AddMultiplyRow(r, x, xn, m));
-}
-
 // x = x / 2^bits over n words, 0 < bits < 64, for x in two's complement
 // that 2^bits divides.
 void ShiftRightExact(Word* x, std::size_t n, int bits) {
@@ -63,13 +49,6 @@ void HalveSumAndDifference(Word* x, Word* y, std::size_t w, int bits) {
   AddAndSubtract(x, y, x, y, w);
   ShiftRightExact(x, w, bits);
   ShiftRightExact(y, w, bits);
-}
-
-// The inverse of an odd d mod 2^64: right to 3 bits, each step doubles them.
-Word InverseOf(Word d) {
-  Word inverse = d;
-  for (int i = 0; i < 5; ++i) inverse *= 2 - d * inverse;
-  return inverse;
 }
 
 // x = x / (d 2^bits) over n words in place, for an odd d and 0 <= bits < 64

@@ -41,11 +41,20 @@ bool EvaluateFourAtOne(const Word* x, std::size_t k, std::size_t s, Word* at1, W
   return AbsoluteDifference(atMinus1, even, e, odd, e);
 }
 
-// r (k + 1 words) = the sum of factors[j] times piece first + 2j of x's six
-// pieces (five of k words, the top one of s): one half of a Toom-6 value.
+// x(p) = even + odd and |x(-p)| = |even - odd| (e words each); says whether
+// x(-p) is negative.
+bool EvaluatePair(const Word* even, const Word* odd, std::size_t e, Word* at, Word* atMinus) {
+  AddWords(at, even, odd, e);
+  return AbsoluteDifference(atMinus, even, e, odd, e);
+}
+
+}  // namespace
+
+template <std::size_t kFactors>
 void CombineAlternatePieces(Word* r, const Word* x, std::size_t k, std::size_t s, std::size_t first,
-                            const std::array<Word, 3>& factors) {
-  const auto size = [&](std::size_t piece) { return piece == 5 ? s : k; };
+                            const std::array<Word, kFactors>& factors) {
+  constexpr std::size_t kTop = 2 * kFactors - 1;
+  const auto size = [&](std::size_t piece) { return piece == kTop ? s : k; };
   const std::size_t firstSize = size(first);
   if (factors[0] == 1) {
     std::copy(x + first * k, x + first * k + firstSize, r);
@@ -56,24 +65,18 @@ void CombineAlternatePieces(Word* r, const Word* x, std::size_t k, std::size_t s
   std::fill(r + firstSize + 1, r + k + 1, Word{0});
   // A factor of 1, as at the points 1 and -1, is a plain addition, cheaper
   // than a multiply-add row.
-  for (std::size_t j = 1; j < 3; ++j) {
+  for (std::size_t j = 1; j < kFactors; ++j) {
     const std::size_t piece = first + 2 * j, m = size(piece);
-    if (factors[j] == 1) {
-      AddLonger(r, r, k + 1, x + piece * k, m);
-    } else {
-      AddCarry(r + m, k + 1 - m, AddMultiplyRow(r, x + piece * k, m, factors[j]));
-    }
+    const Word carry = factors[j] == 1 ? AddLonger(r, r, k + 1, x + piece * k, m)
+                                       : AddCarry(r + m, k + 1 - m,
+                                                  AddMultiplyRow(r, x + piece * k, m, factors[j]));
+    CheckHolds(carry == 0);  // the callers' bounds on their values
   }
 }
-
-// x(p) = even + odd and |x(-p)| = |even - odd| (e words each); says whether
-// x(-p) is negative.
-bool EvaluatePair(const Word* even, const Word* odd, std::size_t e, Word* at, Word* atMinus) {
-  AddWords(at, even, odd, e);
-  return AbsoluteDifference(atMinus, even, e, odd, e);
-}
-
-}  // namespace
+template void CombineAlternatePieces<3>(Word*, const Word*, std::size_t, std::size_t, std::size_t,
+                                        const std::array<Word, 3>&);
+template void CombineAlternatePieces<4>(Word*, const Word*, std::size_t, std::size_t, std::size_t,
+                                        const std::array<Word, 4>&);
 
 bool ToomFits(std::size_t n, std::size_t parts) {
   const std::size_t k = (n + parts - 1) / parts;
@@ -183,8 +186,8 @@ unsigned EvaluateToom6(const Word* x, std::size_t k, std::size_t s, const Toom6V
     if (EvaluatePair(even, odd, e, pairs[i].at, pairs[i].atMinus)) negative |= 1u << i;
   }
   // 1024 x(1/4) from the same halves.
-  CombineAlternatePieces(even, x, k, s, 0, {1024, 64, 4});
-  CombineAlternatePieces(odd, x, k, s, 1, {256, 16, 1});
+  CombineAlternatePieces<3>(even, x, k, s, 0, {1024, 64, 4});
+  CombineAlternatePieces<3>(odd, x, k, s, 1, {256, 16, 1});
   AddWords(values.atQuarter, even, odd, e);
   return negative;
 }

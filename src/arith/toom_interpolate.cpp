@@ -28,6 +28,18 @@ void ShiftRightBits(Word* x, std::size_t n, int bits) {
 
 }  // namespace
 
+void SubtractMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
+  if (m == 1) {
+    SubtractLonger(r, r, rn, x, xn);
+    return;
+  }
+  SubtractBorrow(r + xn, rn - xn, SubtractMultiplyRow(r, x, xn, m));
+}
+
+void AddMultiple(Word* r, std::size_t rn, const Word* x, std::size_t xn, Word m) {
+  AddCarry(r + xn, rn - xn, AddMultiplyRow(r, x, xn, m));
+}
+
 void SplitEvenOdd(Word* plus, Word* minus, bool negative, std::size_t w) {
   if (negative) {
     AddAndSubtract(plus, minus, plus, minus, w);
