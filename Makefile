@@ -91,13 +91,14 @@ uninstall:
 	cmake -DBUILD=$(abspath $(BUILD)) -DPREFIX=$(PREFIX) -P cmake/Uninstall.cmake
 
 # The Debian package, from a tree of its own: the program linked against the
-# distribution's shared runtime with dpkg's build flags, and Debian's layout.
+# distribution's shared C library alone (it needs no C++ runtime), with dpkg's
+# build flags, and Debian's layout.
 PACKAGE_BUILD ?= $(BUILD)/package
 
 package:
 	@$(DEPS) package
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARIN_BUILD_TESTS=OFF \
-	  -DTESSARIN_STATIC=OFF -DTESSARIN_DEBIAN=ON $(CMAKE_FLAGS) \
+	  -DTESSARIN_STATIC=OFF -DTESSARIN_CXX_RUNTIME=OFF -DTESSARIN_DEBIAN=ON $(CMAKE_FLAGS) \
 	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package

@@ -25,13 +25,31 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
 
 namespace tessarin {
 namespace {
+
+// log2 of each base, correctly rounded: the estimates below need no maths
+// library.
+// clang-format off
+constexpr std::array<double, kMaxBase + 1> kLog2Of = {
+    0.0, 0.0, 1.0, 1.584962500721156, 2.0, 2.321928094887362, 2.584962500721156, 2.807354922057604,
+    3.0, 3.169925001442312, 3.321928094887362, 3.4594316186372973, 3.584962500721156,
+    3.700439718141092, 3.807354922057604, 3.9068905956085187, 4.0, 4.087462841250339,
+    4.169925001442312, 4.247927513443585, 4.321928094887363, 4.392317422778761, 4.459431618637297,
+    4.523561956057013, 4.584962500721156, 4.643856189774724, 4.700439718141092, 4.754887502163468,
+    4.807354922057604, 4.857980995127572, 4.906890595608519, 4.954196310386875, 5.0,
+    5.044394119358453, 5.087462841250339, 5.129283016944966, 5.169925001442312,
+};
+// clang-format on
+
+double Log2Of(unsigned base) {
+  detail::CheckHolds(base >= 2 && base <= kMaxBase);
+  return kLog2Of[base];
+}
 
 bool IsPowerOfTwo(unsigned base) {
   return std::has_single_bit(base);
@@ -85,8 +103,8 @@ int ComparePower(const Natural& y, const PowerView& p) {
 // The words of P(i), within one: its bits are 2^i k log2(base), rounded down,
 // and one.
 std::size_t PowerWordsEstimate(const Packing& p, std::size_t i) {
-  const double bits =
-      std::ldexp(p.perWord * std::log2(static_cast<double>(p.base)), static_cast<int>(i));
+  detail::CheckHolds(i < kWordBits);
+  const double bits = p.perWord * Log2Of(p.base) * static_cast<double>(Word{1} << i);
   return static_cast<std::size_t>(bits / kWordBits) + 1;
 }
 
@@ -426,7 +444,7 @@ void NaturalToDigits(const Natural& value, unsigned base, std::size_t width,
 std::size_t DigitBound(const Natural& value, unsigned base) {
   // bits * log_base(2) is the digit count less at most one, rounded down; the
   // double's error is far below the second digit added.
-  const double digits = static_cast<double>(BitWidth(value)) * std::log(2.0) / std::log(base);
+  const double digits = static_cast<double>(BitWidth(value)) / Log2Of(base);
   return static_cast<std::size_t>(digits) + 2;
 }
 
@@ -471,9 +489,9 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
 }
 
 std::size_t DigitCountOfPowerExactly(unsigned base, std::size_t exponent, unsigned radix) {
-  const double estimate = static_cast<double>(exponent) * std::log(base) / std::log(radix);
+  const double estimate = static_cast<double>(exponent) * Log2Of(base) / Log2Of(radix);
   // The estimate is off by far less than one; the count is c or a neighbour.
-  std::size_t count = static_cast<std::size_t>(std::floor(estimate)) + 1;
+  std::size_t count = static_cast<std::size_t>(estimate) + 1;
   const Natural power = PowerOf(base, exponent);
   while (count > 1 && Compare(power, PowerOf(radix, count - 1)) < 0) --count;
   while (Compare(power, PowerOf(radix, count)) >= 0) ++count;
@@ -481,8 +499,8 @@ std::size_t DigitCountOfPowerExactly(unsigned base, std::size_t exponent, unsign
 }
 
 std::size_t DigitCountOfPower(unsigned base, std::size_t exponent, unsigned radix) {
-  const double estimate = static_cast<double>(exponent) * std::log(base) / std::log(radix);
-  const double fraction = estimate - std::floor(estimate);
+  const double estimate = static_cast<double>(exponent) * Log2Of(base) / Log2Of(radix);
+  const double fraction = estimate - static_cast<double>(static_cast<std::size_t>(estimate));
   if (fraction < 1e-6 || fraction > 1 - 1e-6) {
     return DigitCountOfPowerExactly(base, exponent, radix);
   }

@@ -1,7 +1,10 @@
-// The program's one way to fail. Any layer raises a Stop; only the program's
-// entry catches it, and prints it with the console's error stop. Keeping the
-// mechanism here, in the lowest layer, lets the arithmetic stop the program
-// without knowing that a console exists.
+// The program's one way to fail. Any layer raises a Stop; the program's entry
+// has set the handler that prints it with the console's error stop and ends
+// the process there and then. Nothing unwinds, so the program needs no
+// exceptions, and its shared build loads no C++ runtime. Where no handler is
+// set (the tests and tools that embed the layers) the Stop is thrown to the
+// caller instead. Keeping the mechanism here, in the lowest layer, lets the
+// arithmetic stop the program without knowing that a console exists.
 #pragma once
 
 #include <cstddef>
@@ -38,9 +41,18 @@ constexpr std::uint32_t PlaceOf(std::string_view file, unsigned line) {
   return ((hash ^ (hash >> 16)) & 0xFFFFu) << 16 | (line & 0xFFFFu);
 }
 
+// Ends the program at a stop; it must not return.
+using StopHandler = void (*)(const Stop& stop);
+void SetStopHandler(StopHandler handler);
+StopHandler InstalledStopHandler();
+
+// To the handler if one is set, else thrown (or, in a build without
+// exceptions, the process aborts).
+[[noreturn]] void RaiseStopAt(const Stop& stop);
+
 [[noreturn]] inline void RaiseStop(std::string_view message, const char* file = __builtin_FILE(),
                                    unsigned line = __builtin_LINE()) {
-  throw Stop{message, PlaceOf(file, line)};
+  RaiseStopAt(Stop{message, PlaceOf(file, line)});
 }
 
 // Every text the program builds passes through here first: one longer than

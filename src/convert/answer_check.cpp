@@ -24,10 +24,18 @@
 #include <string>
 #include <utility>
 
+#include "base/stop.h"
 #include "convert/symbol_eights.h"
 
 namespace tessarin {
 namespace {
+
+[[noreturn]] void FailCheck(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+#if defined(__cpp_exceptions)
+  if (InstalledStopHandler() == nullptr) throw FailedCheck{};
+#endif
+  RaiseStopAt(Stop{kCheckFailed, PlaceOf(file, line)});
+}
 
 constexpr std::size_t kFours = kBlockSymbols / 4;
 constexpr std::size_t kVectorsPerBlock = kBlockSymbols / 32;
@@ -404,7 +412,7 @@ void CheckAnswer(std::string_view num, unsigned base, std::string_view answer, u
   const bool copied = base == 10 && toBase == 10;
   Residues written;
   if (!ReduceAnswer(answer, toBase, copied, written) || !(written == ReduceNumber(num, base))) {
-    throw FailedCheck{};
+    FailCheck();
   }
 }
 

@@ -22,8 +22,10 @@ namespace tessarin {
 
 // What an answer that fails its check raises: no stop message, since the
 // program must show nothing of the answer, and the entry ends with its own
-// line and status.
+// line and status. The program's stop handler gets it as a Stop whose message
+// is kCheckFailed; without a handler a FailedCheck is thrown.
 struct FailedCheck {};
+inline constexpr std::string_view kCheckFailed = "the conversion failed its check";
 
 // kCheckPrimes (symbol_eights.h): the two primes, each below 2^31 so that
 // a symbol group's value times a residue stays well inside a word, and the

@@ -1,7 +1,7 @@
 #include "front/console.h"
 
+#include <array>
 #include <cstdlib>
-#include <new>
 #include <optional>
 
 #include "base/stop.h"
@@ -52,6 +52,7 @@ bool ColorRefused() {
   return noColor != nullptr && *noColor != '\0';
 }
 
+// Four hexadecimal digits, in a string short enough to need no heap.
 std::string HexGroup(std::uint32_t value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string group(4, '0');
@@ -200,12 +201,7 @@ std::optional<std::string> Console::ReadItem() {
     std::optional<std::string> line = state.ReadLine();
     if (state.echo || !state.inputIsTerminal) state.out.LineEnd();
     if (!line) return std::nullopt;
-    try {
-      if (std::optional<std::string> item = ParseItem(std::move(*line))) return item;
-    } catch (const std::bad_alloc&) {
-      state.out.LineEnd();
-      state.out.PrintText(kOutOfStringSpace);
-    }
+    if (std::optional<std::string> item = ParseItem(std::move(*line))) return item;
     state.out.LineEnd();
     state.out.PrintText("Redo from start");
     state.out.LineEnd();
@@ -227,18 +223,37 @@ void Console::RefuseSetting(std::string_view problem) {
 
 void Console::ErrorStop(std::string_view message, std::uint32_t place) {
   State& state = *state_;
-  // The typing modes were left on the way here; the stop message is plain text.
+  // A stop may come while a line is typed; its message is plain text.
+  terminal::LeaveTypingModes();
   state.out.ResetAttributes();
-  std::string text = "\n";
-  text += message;
-  text += " in module ";
-  text += kModuleName;
-  text += " at address ";
-  text += HexGroup(place >> 16) + ':' + HexGroup(place & 0xFFFF);
-  text += '\n';
-  state.out.WriteRaw(text);
+  // Put together without the heap, which may be what ran out.
+  std::array<char, 128> text{};
+  std::size_t size = 0;
+  const auto add = [&](std::string_view piece) {
+    piece = piece.substr(0, text.size() - size);
+    piece.copy(text.data() + size, piece.size());
+    size += piece.size();
+  };
+  add("\n");
+  add(message);
+  add(" in module ");
+  add(kModuleName);
+  add(" at address ");
+  add(HexGroup(place >> 16));
+  add(":");
+  add(HexGroup(place & 0xFFFF));
+  add("\n");
+  state.out.WriteRaw(std::string_view(text.data(), size));
   state.out.SetColumn(1);
   state.FinishStop(1);
+}
+
+void Console::EndWithError(std::string_view line, int status) {
+  state_->out.ResetAttributes();
+  state_->FlushAll();
+  terminal::LeaveTypingModes();
+  descriptors::WriteAll(Stream::kError, line);
+  std::exit(status);
 }
 
 }  // namespace tessarin

@@ -70,6 +70,10 @@ class Console {
   // Prints the stop message and its place, waits for a key when both ends
   // are the terminal, and exits with status 1.
   [[noreturn]] void ErrorStop(std::string_view message, std::uint32_t place);
+  // Colours reset, what was printed flushed and the terminal restored; then
+  // `line` on standard error and exit status `status`: the end of a run that
+  // must show nothing more.
+  [[noreturn]] void EndWithError(std::string_view line, int status);
 
  private:
   struct State;

@@ -1,40 +1,57 @@
-// The program's entry: the one place a Stop is caught.
-#include <new>
+// The program's entry: it opens the console, sets how a stop ends the run,
+// and runs the dialogue, which ends the process itself.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
 
 #include "base/stop.h"
 #include "convert/answer_check.h"
 #include "front/console.h"
 #include "front/descriptors.h"
 #include "front/main_flow.h"
+#include "front/terminal.h"
 
 namespace {
 
-// Runs the program; returns only when a conversion failed its check, after
-// the console has been closed (colours reset, output flushed, the terminal's
-// modes restored), so that the failure's line is the last thing written.
-void Run(int argc, char** argv) {
-  tessarin::Console console;
-  tessarin::Stop stop{};
-  try {
-    tessarin::RunProgram(console, argc, argv);
-  } catch (const tessarin::FailedCheck&) {
-    return;
-  } catch (const tessarin::Stop& raised) {
-    stop = raised;
-  } catch (const std::bad_alloc&) {
-    stop = {tessarin::kOutOfStringSpace, tessarin::PlaceOf(__FILE__, __LINE__)};
+tessarin::Console* running = nullptr;
+
+// Every stop ends the process where it was raised: with the console's error
+// stop, or, for an answer that failed its check, with one line on standard
+// error after the console is closed, so that nothing of the answer is shown.
+[[noreturn]] void EndAtStop(const tessarin::Stop& stop) {
+  static bool stopping = false;
+  if (stopping) {
+    // A second stop while the first is shown: the memory ran out again.
+    tessarin::terminal::LeaveTypingModes();
+    std::_Exit(1);
   }
-  // Outside the handler, so the exception is freed before the stop ends the
-  // process: nothing is left allocated but what the run still holds.
-  console.ErrorStop(stop.message, stop.place);
+  stopping = true;
+  if (running == nullptr) {
+    // Before the console is open (the memory ran out at start): a plain line.
+    std::array<char, 96> line{};
+    const std::string_view prefix = "tessarin: ";
+    const std::size_t size = std::min(stop.message.size(), line.size() - prefix.size() - 1);
+    prefix.copy(line.data(), prefix.size());
+    stop.message.copy(line.data() + prefix.size(), size);
+    line[prefix.size() + size] = '\n';
+    tessarin::descriptors::WriteAll(tessarin::descriptors::Stream::kError,
+                                    std::string_view(line.data(), prefix.size() + size + 1));
+    std::exit(1);
+  }
+  if (stop.message == tessarin::kCheckFailed) {
+    running->EndWithError(
+        "tessarin: internal error: the conversion failed its check; no result was printed\n",
+        70);  // EX_SOFTWARE
+  }
+  running->ErrorStop(stop.message, stop.place);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Run(argc, argv);
-  tessarin::descriptors::WriteAll(
-      tessarin::descriptors::Stream::kError,
-      "tessarin: internal error: the conversion failed its check; no result was printed\n");
-  return 70;  // EX_SOFTWARE
+  tessarin::SetStopHandler(EndAtStop);
+  tessarin::Console console;
+  running = &console;
+  tessarin::RunProgram(console, argc, argv);
 }

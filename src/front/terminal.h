@@ -53,8 +53,9 @@ enum class Interrupts { kEndTheProgram, kReported };
 // While alive, the input's terminal hands over keys as asked: raw (each key as
 // typed, no echo, no signal keys, output processing kept) or in its own line
 // mode; and an interrupt is, when asked, reported as an event instead of
-// ending the process. On every way out, a stop included, the modes found at
-// start come back (after the output drains, so keys typed ahead are kept).
+// ending the process. When it ends, the modes found at start come back (after
+// the output drains, so keys typed ahead are kept); a stop, which ends the
+// process without unwinding, leaves them through LeaveTypingModes.
 class TypingModes {
  public:
   TypingModes(Keys keys, Interrupts interrupts);
@@ -71,6 +72,9 @@ class TypingModes {
 
 // Back to the modes found at start, if they were ever left.
 void RestoreModes();
+// What the end of every TypingModes does: the modes found at start, and an
+// interrupt ending the program again.
+void LeaveTypingModes();
 
 // Restores the terminal and stops the process group as Ctrl+Z would; returns
 // after the resume, in the typing modes again.

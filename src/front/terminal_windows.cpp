@@ -177,6 +177,10 @@ TypingModes::TypingModes(Keys keys, Interrupts interrupts) {
 }
 
 TypingModes::~TypingModes() {
+  LeaveTypingModes();
+}
+
+void LeaveTypingModes() {
   state.reportInterrupts = 0;
   RestoreModes();
 }

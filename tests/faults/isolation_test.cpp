@@ -1,7 +1,7 @@
 // What a run may touch and keep: every path of the restricted functions under
 // strace starts no process and creates, writes or removes no file; a whole
 // redirected dialogue under Valgrind's memcheck makes no memory error and
-// leaks nothing.
+// leaks nothing; and memory that runs out is an error stop.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -168,6 +168,42 @@ INSTANTIATE_TEST_SUITE_P(
         {"WholeDialogue", {}, {}, "12-3\n1,2\n\"zz zz 00\"\n37\n36\n36\n 016 \n", 0},
         {"RestrictedFunction", {"/ENCODE"}, {kRightCode}, "\nhello world\n", 0},
         {"ErrorStop", {}, {}, "ff\n" + std::string(40000, '1') + "\n", 1},
+    }),
+    test::CaseName());
+
+struct OutOfMemory {
+  std::string name;
+  std::string limit;  // the smallest allocation that fails, in bytes
+  std::string input;
+  std::string shown;  // in the output
+  std::string errors;
+};
+
+void PrintTo(const OutOfMemory& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OutOfMemoryTest : public testing::TestWithParam<OutOfMemory> {};
+
+// The stop is shown without the heap that ran out, and ends the run at once.
+TEST_P(OutOfMemoryTest, EndsWithAStop) {
+  const OutOfMemory& c = GetParam();
+  const ProcessResult run =
+      RunProcess(TESSARIN_DYNAMIC, {.arguments = {},
+                                    .environment = {std::string("LD_PRELOAD=") + FAILING_MALLOC,
+                                                    "TESSARIN_TEST_MALLOC_LIMIT=" + c.limit},
+                                    .input = c.input});
+  EXPECT_EQ(run.exit_status, 1) << run.output << run.errors;
+  EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+  EXPECT_EQ(run.errors, c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirected, OutOfMemoryTest,
+    testing::ValuesIn(std::vector<OutOfMemory>{
+        {"ReadingALongNumber", "16384", std::string(20000, '1') + "\n2\n10\n",
+         "Number to convert : \nOut of string space in module TARVIK   at address ", ""},
+        {"AtStart", "4096", "1\n2\n10\n", "", "tessarin: Out of string space\n"},
     }),
     test::CaseName());
 

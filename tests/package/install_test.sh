@@ -362,15 +362,20 @@ $(diff "$scratch/licence" "$source/LICENSE")"
       output=$(printf 'ff\n16\n10\n' | "$root/usr/bin/tessarin")
       title=$(grep -m1 '^Tessarin ' <<<"$output")
       [[ $title == "Tessarin $version" ]] || fail "the program says '$title', the package $version"
-      # Linked as the distribution links: against its shared C library, with
-      # the dependencies that the binary's own needs give.
+      # Linked as the distribution links: against its shared C library, and
+      # nothing else, not even the C++ runtime, whose loading would double the
+      # start; with the dependency that the binary's own needs give.
       needed=$(readelf -d "$root/usr/bin/tessarin" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p')
-      grep -qx 'libc.so.6' <<<"$needed" || fail "the program does not load the shared C library:
+      [[ $needed == libc.so.6 ]] || fail "the program loads more than the shared C library:
 $needed"
       depends=$(field Depends)
-      for library in libc6 libstdc++6; do
-        [[ $depends == *"$library ("* ]] || fail "the package does not depend on $library: $depends"
-      done
+      [[ $depends == "libc6 ("* && $depends != *,* ]] ||
+        fail "the package should depend on libc6 alone: $depends"
+      # Built without exceptions, it still ends at a stop as the others do.
+      status=0
+      output=$(printf 'ff\n' | "$root/usr/bin/tessarin") || status=$?
+      [[ $status == 1 && $output == *"Input past end of file in module TARVIK   at address "* ]] ||
+        fail "at the end of its input the program ended with $status and: ${output: -200}"
     fi
     ;;
 
