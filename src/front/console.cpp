@@ -52,7 +52,6 @@ bool ColorRefused() {
   return noColor != nullptr && *noColor != '\0';
 }
 
-// Four hexadecimal digits, in a string short enough to need no heap.
 std::string HexGroup(std::uint32_t value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string group(4, '0');

@@ -23,8 +23,7 @@ tessarin::Console* running = nullptr;
   static bool stopping = false;
   if (stopping) {
     // A second stop while the first is shown: the memory ran out again.
-    tessarin::terminal::LeaveTypingModes();
-    std::_Exit(1);
+    tessarin::terminal::EndAtOnce(1);
   }
   stopping = true;
   if (running == nullptr) {

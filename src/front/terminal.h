@@ -35,6 +35,11 @@ void LetWritesFail();
 // ("tessarin: cannot read the input: " and the reason).
 [[noreturn]] void FailInput();
 
+// The colours reset where they were sent and the modes found at start, both
+// without waiting or the heap, and the process ends with `status`: for a stop
+// that comes while another is being shown.
+[[noreturn]] void EndAtOnce(int status);
+
 // Columns of the terminal behind `stream`, or 0 when unknown.
 int WindowWidth(descriptors::Stream stream);
 // Counts resizes: a change tells the printer to ask for the width again.

@@ -189,6 +189,11 @@ namespace {
 
 }  // namespace
 
+void EndAtOnce(int status) {
+  RestoreNow();
+  _exit(status);
+}
+
 void FailOutput() {
   const int error = errno;
   state.attributeFd = -1;  // the output is gone: print nothing more there

@@ -107,6 +107,12 @@ namespace {
 
 }  // namespace
 
+void EndAtOnce(int status) {
+  RestoreAttributes();
+  RestoreModes();
+  ExitProcess(static_cast<UINT>(status));
+}
+
 void FailOutput() {
   const DWORD error = GetLastError();
   state.attributesChanged = 0;  // the output is gone: print nothing more there

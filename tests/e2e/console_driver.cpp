@@ -29,10 +29,20 @@ void WritePid() {
   }
 }
 
+tessarin::Console* running = nullptr;
+
+// As the program's entry does: a stop ends the process where it is raised,
+// with whatever typing modes are alive then.
+[[noreturn]] void EndAtStop(const tessarin::Stop& stop) {
+  running->ErrorStop(stop.message, stop.place);
+}
+
 }  // namespace
 
 int main() {
   tessarin::Console console;
+  running = &console;
+  tessarin::SetStopHandler(EndAtStop);
   try {
     WritePid();
     tessarin::ShowTitle(console);
@@ -54,8 +64,6 @@ int main() {
       }
       if (item == "end") console.EndProgram();
     }
-  } catch (const tessarin::Stop& stop) {
-    console.ErrorStop(stop.message, stop.place);
   } catch (const std::bad_alloc&) {
     console.ErrorStop(tessarin::kOutOfStringSpace, tessarin::PlaceOf(__FILE__, __LINE__));
   }
