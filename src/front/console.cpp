@@ -69,6 +69,8 @@ struct Console::State {
   ScreenWriter& Echo() { return echo ? *echo : out; }
   void FollowResize();
   void FlushAll();
+  // Colours reset, what was printed flushed, and the terminal as found.
+  void Close();
   [[noreturn]] void Exit(int status);
   [[noreturn]] void FinishStop(int status);
   std::optional<std::string> ReadLine();
@@ -127,9 +129,7 @@ void Console::State::FlushAll() {
 }
 
 void Console::State::Exit(int status) {
-  out.ResetAttributes();
-  FlushAll();
-  terminal::RestoreModes();
+  Close();
   std::exit(status);
 }
 
@@ -167,12 +167,16 @@ std::optional<std::string> Console::State::ReadLine() {
   return std::move(typed.text);
 }
 
+void Console::State::Close() {
+  out.ResetAttributes();
+  FlushAll();
+  terminal::LeaveTypingModes();
+}
+
 Console::Console() : state_(std::make_unique<State>()) {}
 
 Console::~Console() {
-  state_->out.ResetAttributes();
-  state_->FlushAll();
-  terminal::RestoreModes();
+  state_->Close();
 }
 
 void Console::SetColor(int foreground) {
@@ -248,9 +252,7 @@ void Console::ErrorStop(std::string_view message, std::uint32_t place) {
 }
 
 void Console::EndWithError(std::string_view line, int status) {
-  state_->out.ResetAttributes();
-  state_->FlushAll();
-  terminal::LeaveTypingModes();
+  state_->Close();
   descriptors::WriteAll(Stream::kError, line);
   std::exit(status);
 }

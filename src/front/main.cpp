@@ -1,8 +1,7 @@
 // The program's entry: it opens the console, sets how a stop ends the run,
 // and runs the dialogue, which ends the process itself.
-#include <algorithm>
-#include <array>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 #include "base/stop.h"
@@ -27,15 +26,13 @@ tessarin::Console* running = nullptr;
   }
   stopping = true;
   if (running == nullptr) {
-    // Before the console is open (the memory ran out at start): a plain line.
-    std::array<char, 96> line{};
-    const std::string_view prefix = "tessarin: ";
-    const std::size_t size = std::min(stop.message.size(), line.size() - prefix.size() - 1);
-    prefix.copy(line.data(), prefix.size());
-    stop.message.copy(line.data() + prefix.size(), size);
-    line[prefix.size() + size] = '\n';
-    tessarin::descriptors::WriteAll(tessarin::descriptors::Stream::kError,
-                                    std::string_view(line.data(), prefix.size() + size + 1));
+    // Before the console is open (the memory ran out at start): a plain
+    // line, in pieces that need no heap.
+    using tessarin::descriptors::Stream;
+    for (std::string_view piece :
+         {std::string_view("tessarin: "), stop.message, std::string_view("\n")}) {
+      tessarin::descriptors::WriteAll(Stream::kError, piece);
+    }
     std::exit(1);
   }
   if (stop.message == tessarin::kCheckFailed) {

@@ -12,8 +12,12 @@
 
 namespace {
 
+void* TryAllocate(std::size_t size) {
+  return std::malloc(size == 0 ? 1 : size);
+}
+
 void* Allocate(std::size_t size) {
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  if (void* memory = TryAllocate(size)) return memory;
   tessarin::RaiseStop(tessarin::kOutOfStringSpace);
 }
 
@@ -29,11 +33,11 @@ void* operator new[](std::size_t size) {
 
 // The forms that may fail return nothing instead, as the language asks.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return std::malloc(size == 0 ? 1 : size);
+  return TryAllocate(size);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return std::malloc(size == 0 ? 1 : size);
+  return TryAllocate(size);
 }
 
 void operator delete(void* memory, const std::nothrow_t&) noexcept {
