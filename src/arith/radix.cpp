@@ -324,9 +324,17 @@ std::size_t NaturalToDigitsByWords(const Natural& y, const Packing& p, std::size
   rest.assign(y.words.begin(), y.words.end());
   auto& groups = scratch.groups;
   groups.clear();
-  // A group carries 59 bits at least, and one sweep goes past the top.
-  groups.reserve(2 * rest.size() + 1);
+  // A group carries 59 bits at least, and a sweep goes at most two past the top.
+  groups.reserve(2 * rest.size() + 2);
   std::size_t size = rest.size();
+  if (p.divisor.shift == 0) {
+    while (size > 2) {  // three groups a sweep, where the divisor needs no shift
+      std::array<Word, 3> three{};
+      detail::DivideWordsThrice(rest.data(), size, p.divisor, three);
+      groups.insert(groups.end(), three.begin(), three.end());
+      while (size > 0 && rest[size - 1] == 0) --size;
+    }
+  }
   while (size > 1) {  // two groups a sweep, their chains of steps side by side
     Word low = 0, high = 0;
     detail::DivideWordsTwice(rest.data(), size, p.divisor, low, high);

@@ -5,6 +5,7 @@
 // cutoffs or the algorithms built above it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,6 +47,12 @@ Word DivideWords(Word* q, const Word* x, std::size_t n, const WordDivisor& d);
 // word behind the first division, so that the two chains of dependent steps
 // overlap. low gets x mod d, high (x / d) mod d.
 void DivideWordsTwice(Word* x, std::size_t n, const WordDivisor& d, Word& low, Word& high);
+
+// x = x / d^3 over n words, in one sweep, for a d with its top bit set (shift
+// 0): three chains of steps, each a word behind the one before it.
+// remainders[c] gets (x / d^c) mod d.
+void DivideWordsThrice(Word* x, std::size_t n, const WordDivisor& d,
+                       std::array<Word, 3>& remainders);
 
 }  // namespace detail
 

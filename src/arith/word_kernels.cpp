@@ -146,4 +146,30 @@ void DivideWordsTwice(Word* x, std::size_t n, const WordDivisor& d, Word& low, W
   high = r2 >> s;
 }
 
+void DivideWordsThrice(Word* x, std::size_t n, const WordDivisor& d,
+                       std::array<Word, 3>& remainders) {
+  CheckHolds(d.shift == 0);
+  const Word dn = d.normalized, v = d.reciprocal;
+  Word r0 = 0, r1 = 0, r2 = 0;
+  // At step i the first division takes word i, the second word i + 1 and the
+  // third word i + 2, each the quotient that the chain before it wrote a step
+  // earlier. Only the first two and the last two steps leave words out.
+  const auto count = static_cast<std::ptrdiff_t>(n);
+  const auto partial = [&](std::ptrdiff_t i) {
+    if (i >= 0 && i < count) x[i] = DivideStep(r0, x[i], dn, v, r0);
+    if (i + 1 >= 0 && i + 1 < count) x[i + 1] = DivideStep(r1, x[i + 1], dn, v, r1);
+    if (i + 2 >= 0 && i + 2 < count) x[i + 2] = DivideStep(r2, x[i + 2], dn, v, r2);
+  };
+  std::ptrdiff_t i = count - 1;
+  for (; i > count - 3 && i >= -2; --i) partial(i);
+  CheckHolds(i + 2 < count);  // every word of the steps below is in x
+  for (; i >= 0; --i) {
+    x[i] = DivideStep(r0, x[i], dn, v, r0);
+    x[i + 1] = DivideStep(r1, x[i + 1], dn, v, r1);
+    x[i + 2] = DivideStep(r2, x[i + 2], dn, v, r2);
+  }
+  for (; i >= -2; --i) partial(i);
+  remainders = {r0, r1, r2};
+}
+
 }  // namespace tessarin::detail

@@ -319,6 +319,22 @@ void RunDivideWordsTwice(Bench& t, std::size_t n, Side side, bool) {
   }
 }
 
+void RunDivideWordsThrice(Bench& t, std::size_t n, Side side, bool) {
+  const std::vector<Word> x = Operand(n, t.random);
+  // Divisors whose top bit is set: 10^19, 3^40, 2^63 and a random one.
+  for (Word d : {Word{10000000000000000000u}, Word{12157665459056928801u}, Word{1} << 63,
+                 t.random() | Word{1} << 63}) {
+    std::vector<Word> expected = x;
+    std::array<Word, 3> remainders{};
+    for (Word& r : remainders) r = DivideReference(expected, d);
+    Word* px = t.a.Place(x, side);
+    std::array<Word, 3> got{};
+    DivideWordsThrice(px, n, MakeWordDivisor(d), got);
+    EXPECT_EQ(got, remainders) << d;
+    EXPECT_EQ(Copy(px, n), expected) << d;
+  }
+}
+
 struct KernelCase {
   std::string name;
   void (*run)(Bench&, std::size_t n, Side side, bool portable);
@@ -374,6 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, GuardPageTest,
                              {"AddSquaresDoubledPortable", RunAddSquaresDoubled, true, 1},
                              {"DivideWords", RunDivideWords, false, 1},
                              {"DivideWordsTwice", RunDivideWordsTwice, false, 1},
+                             {"DivideWordsThrice", RunDivideWordsThrice, false, 1},
                          }),
                          test::CaseName());
 
