@@ -469,9 +469,10 @@ std::size_t WriteDigits(const Natural& value, unsigned base, DigitValue* out,
   const Packing p = PackingOf(base);
   const std::size_t words = value.words.size();
   // A split at the top pays for building its powers as well, which the
-  // splits below it share: up to twice the cutoff, writing by words costs
-  // less (measured).
-  if (words <= 2 * cutoffs.toDigitsSplit) {
+  // splits below it share, and in a fresh process for running the split's
+  // code for the first time: up to four times the cutoff, writing by words
+  // costs a whole run less (measured).
+  if (words <= 4 * cutoffs.toDigitsSplit) {
     RadixScratch scratch(0, base, cutoffs.multiply);
     return NaturalToDigitsByWords(value, p, 0, scratch, out);
   }

@@ -28,7 +28,7 @@ inline constexpr unsigned kMaxBase = 36;
 struct RadixCutoffs {
   std::size_t fromDigitsSplit = 600;  // digits: longer inputs are split in two
   // Words: larger numbers are divided by a power; a whole number, whose
-  // powers are yet to be built, only from twice this.
+  // powers are yet to be built, only from four times this.
   std::size_t toDigitsSplit = 20;
   EngineCutoffs multiply;
 };
