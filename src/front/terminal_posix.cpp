@@ -45,20 +45,35 @@ void Report(char event) {
   errno = savedErrno;
 }
 
-// The colour reset, written only as far as it goes at once: the output may be
-// stopped (Ctrl+S), and a handler that waited for it would never end. The
+// The colour reset, waited for a little at most. Output that is only busy (a
+// long result line still going to the terminal) takes it within a moment;
+// output stopped by Ctrl+S never does, and a handler that waited for it would
+// never end, so after about half a second the rest is left out. The
 // non-blocking flag belongs to the open file description, which the shell
 // shares, so it is put back at once.
 void WriteResetNow(int fd) {
+  constexpr int kTries = 10;
+  constexpr int kWaitMs = 50;
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
-  ssize_t ignored = write(fd, escape::kResetAttributes.data(), escape::kResetAttributes.size());
-  (void)ignored;
+  std::string_view rest = escape::kResetAttributes;
+  for (int tries = 0; tries < kTries && !rest.empty(); ++tries) {
+    const ssize_t written = write(fd, rest.data(), rest.size());
+    if (written > 0) {
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      pollfd room{fd, POLLOUT, 0};
+      poll(&room, 1, kWaitMs);
+    } else {
+      break;  // the terminal is gone
+    }
+  }
   fcntl(fd, F_SETFL, flags);
 }
 
-// Async-signal-safe (fcntl, write, tcsetattr), and never blocks: the modes
-// are set at once, without waiting for stopped output to drain.
+// Async-signal-safe (fcntl, write, poll, tcsetattr), and never waits for
+// long: the reset half a second at most, the modes not at all, without
+// waiting for stopped output to drain.
 void RestoreNow() {
   if (state.attributeFd >= 0) WriteResetNow(state.attributeFd);
   if (state.inRaw) tcsetattr(state.ttyFd, TCSANOW, &state.found);

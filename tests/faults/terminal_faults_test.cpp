@@ -369,7 +369,9 @@ TEST_P(SignalTest, WhileTypingRestoresTheTerminal) {
 
 // While converting a 32,767-digit number piped in. The conversion may beat the
 // signal: then the run ends normally, and the terminal must be right all the
-// same.
+// same. The signal may also come while the long result line is still going to
+// the terminal, whose output is then full for a moment: the colour reset waits
+// for it.
 TEST_P(SignalTest, WhileConvertingRestoresTheTerminal) {
   Terminal terminal(80);
   std::ofstream(terminal.Path("answers")) << std::string(32767, '9') << "\n10\n36\n";
@@ -401,8 +403,8 @@ TEST_P(SignalTest, WhileConvertingRestoresTheTerminal) {
 
 // Ctrl+S typed before the program starts (the shell reads a line first, so it
 // has been taken when the program runs): its first write waits for ever, and
-// the signal's handler may not wait with it. What it cannot write at once, the
-// colour reset, is left out.
+// the signal's handler may not wait for ever with it. What it cannot write
+// within half a second, the colour reset, is left out.
 TEST_P(SignalTest, WhileTheOutputIsStoppedEnds) {
   Terminal terminal(80);
   terminal.Run("sh -c 'read gate; exec \"$0\"' " + Program());
@@ -432,8 +434,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
 
 // The output stopped while the editor holds the terminal in raw mode, where
 // Ctrl+S is a key like any other, so it is stopped as Ctrl+S would stop it
-// (tcflow): the run still ends at a signal, and the modes come back at once.
-// The colour reset could not be written then, so it is left out.
+// (tcflow): the run still ends at a signal, and the modes come back. The
+// colour reset could not be written then, so it is left out.
 TEST(StoppedOutput, WhileTypingASignalEndsTheRunAndRestoresTheModes) {
   Terminal terminal(80);
   terminal.Run(Program());
