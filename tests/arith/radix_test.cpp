@@ -62,8 +62,10 @@ TEST_P(RadixTest, EveryBaseBothWays) {
 }
 
 TEST_P(RadixTest, NumbersOfEveryWordCountToDigits) {
+  // Past four times the default split cutoff: a whole number is written by
+  // words up to 80 words, three groups a sweep in bases 3 and 10.
   for (unsigned base : {3u, 10u, 16u, 35u, 36u}) {
-    for (std::size_t size = 0; size <= 40; ++size) {
+    for (std::size_t size = 0; size <= 84; ++size) {
       const Natural x = RandomNatural(random_, size);
       std::vector<DigitValue> digits;
       NaturalToDigits(x, base, 0, digits, cutoffs());
