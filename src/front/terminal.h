@@ -36,8 +36,9 @@ void LetWritesFail();
 [[noreturn]] void FailInput();
 
 // The colours reset where they were sent and the modes found at start, both
-// without waiting or the heap, and the process ends with `status`: for a stop
-// that comes while another is being shown.
+// without the heap (the reset waits half a second at most for a full
+// terminal), and the process ends with `status`: for a stop that comes while
+// another is being shown.
 [[noreturn]] void EndAtOnce(int status);
 
 // Columns of the terminal behind `stream`, or 0 when unknown.
